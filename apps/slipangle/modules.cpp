@@ -1,0 +1,12 @@
+#include "platform/engine.h"
+#include "player.h"
+
+namespace slipangle_app {
+
+void InstallModules(platform::Engine& engine, const Options& options) {
+  (void)engine;
+  (void)options;
+  // One line per engine module (physics, input, rendering, audio).
+}
+
+}  // namespace slipangle_app

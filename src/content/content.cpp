@@ -1,0 +1,12 @@
+#include "content/content.h"
+
+namespace content {
+
+void RegisterContent() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // One line per content area: scenes and templates register themselves here.
+}
+
+}  // namespace content
