@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/sequence_runner.h"
@@ -98,6 +99,7 @@ void Engine::Step(double frameSeconds) {
   RunStarts();
   for (auto& m : modules_) m->Physics(time_.deltaTime);
   for (auto& m : modules_) m->Input();
+  Input::Latch();
   RunUpdates(detail::kUpdate);
   sequences_->ResumeReady();
   RunInvokes();
