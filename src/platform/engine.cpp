@@ -97,18 +97,19 @@ void Engine::Step(double frameSeconds) {
 
   SceneManager::ProcessLoads(*this);
   RunStarts();
-  for (auto& m : modules_) m->Physics(time_.deltaTime);
-  for (auto& m : modules_) m->Input();
+  // Modules are walked by index: a component may install a module from inside a hook.
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Physics(time_.deltaTime);
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Input();
   Input::Latch();
   RunUpdates(detail::kUpdate);
   sequences_->ResumeReady();
   RunInvokes();
   RunUpdates(detail::kLateUpdate);
-  for (auto& m : modules_) m->AfterLateUpdate();
-  for (auto& m : modules_) m->Render();
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->AfterLateUpdate();
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Render();
   RunDelayedDestroys();
   FlushDestroys();
-  for (auto& m : modules_) m->EndFrame();
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndFrame();
   PlayerPrefs::Tick(time_.unscaledTime);
 }
 

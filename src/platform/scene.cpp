@@ -19,8 +19,12 @@ std::map<std::string, SceneEntry>& SceneRegistry() {
   static std::map<std::string, SceneEntry> r;
   return r;
 }
-std::map<std::string, TemplateBuilder>& TemplateRegistry() {
-  static std::map<std::string, TemplateBuilder> r;
+struct TemplateEntry {
+  std::string path;  // as registered: the asset is named after its last segment
+  TemplateBuilder builder;
+};
+std::map<std::string, TemplateEntry>& TemplateRegistry() {
+  static std::map<std::string, TemplateEntry> r;
   return r;
 }
 std::map<std::string, AssetFactory>& AssetRegistry() {
@@ -250,7 +254,7 @@ void SceneManager::PerformLoad(Engine& engine, const std::string& name, LoadScen
 // ---- Resources ----
 
 void Resources::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
-  TemplateRegistry()[Lower(path)] = std::move(builder);
+  TemplateRegistry()[Lower(path)] = {path, std::move(builder)};
 }
 
 void Resources::RegisterAsset(const std::string& path, AssetFactory factory) {
@@ -273,10 +277,12 @@ GameObject* Resources::Load(const std::string& path) {
   if (reg == TemplateRegistry().end()) return nullptr;
   SceneData* savedBuilding = st.building;
   st.building = st.assets.get();
-  std::string leaf = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  const std::string& registered = reg->second.path;
+  std::size_t slash = registered.find_last_of('/');
+  std::string leaf = slash == std::string::npos ? registered : registered.substr(slash + 1);
   e->BeginBatch();
   GameObject* root = e->CreateObject(leaf, nullptr);
-  TemplateBuilder builder = reg->second;
+  TemplateBuilder builder = reg->second.builder;
   builder(*root);
   st.building = savedBuilding;
   e->EndBatch();

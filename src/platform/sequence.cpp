@@ -50,7 +50,9 @@ std::uint64_t SequenceRunner::Start(Component* owner, Sequence sequence) {
   SequenceEntry& e = *entry;
   entries_.push_back(std::move(entry));
   std::uint64_t id = e.id;
-  Resume(e);  // synchronously up to the first wait
+  ++passDepth_;  // no compaction while `e` is in use
+  Resume(e);     // synchronously up to the first wait
+  --passDepth_;
   if (passDepth_ == 0) Compact();
   return id;
 }
@@ -93,6 +95,17 @@ void SequenceRunner::Resume(SequenceEntry& e) {
     e.handle.destroy();
     e.handle = {};
     e.dead = true;
+    WakeWaiters(e.id);
+  }
+}
+
+void SequenceRunner::WakeWaiters(std::uint64_t finished) {
+  // A parent waiting on a finished child goes on in the same frame, as if the child's code
+  // had been its own.
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    SequenceEntry& w = *entries_[i];
+    if (w.dead || w.done || w.executing || w.wait.kind != WaitSpec::Kind::Child || w.wait.child != finished) continue;
+    if (Ready(w)) Resume(w);
   }
 }
 

@@ -42,6 +42,7 @@ class SequenceRunner {
   bool Ready(const SequenceEntry& e) const;
   void Resume(SequenceEntry& e);
   void Kill(SequenceEntry& e);
+  void WakeWaiters(std::uint64_t finished);
   void Compact();
   SequenceEntry* Find(std::uint64_t id) const;
 
