@@ -129,6 +129,13 @@ void Engine::RunStarts() {
   }
 }
 
+void Engine::RunFixedUpdates() {
+  const double frameDelta = time_.deltaTime;
+  time_.deltaTime = time_.fixedDeltaTime;
+  RunUpdates(detail::kFixedUpdate);
+  time_.deltaTime = frameDelta;
+}
+
 void Engine::RunUpdates(std::uint32_t bit) {
   int list = bit == detail::kUpdate ? 0 : bit == detail::kLateUpdate ? 1 : 2;
   dispatchScratch_ = updaters_[list];

@@ -115,6 +115,10 @@ class Engine {
   detail::SequenceRunner& sequences() { return *sequences_; }
   TimeState& time() { return time_; }
 
+  // FixedUpdate of every started component, with deltaTime reading the fixed step; the
+  // physics module calls it once per fixed step, before the world advances.
+  void RunFixedUpdates();
+
   // Invoke by name on game time.
   void AddInvoke(Component* c, const std::string& method, double first, double period);
   void CancelInvokes(Component* c, const std::string* method);
