@@ -22,6 +22,11 @@ class Texture2D : public Object {
   Color GetPixel(int x, int y) const;
   void Fill(const Color& c);
   void SetPixels(std::vector<std::uint8_t> rgba);  // width*height*4 bytes, else ignored with a log line
+  // Direct access for bulk writers (the glyph atlas); counts as a change.
+  std::vector<std::uint8_t>& EditPixels() {
+    ++version_;
+    return pixels_;
+  }
   std::uint64_t version() const { return version_; }
   bool smooth = true;  // bilinear filtering
   bool repeat = false;

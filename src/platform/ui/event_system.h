@@ -1,0 +1,145 @@
+#pragma once
+// Pointer and touch routing: every pointer (the mouse, each finger) presses, drags, releases
+// and clicks the topmost UI element that takes raycasts under it. The UI module runs the
+// canvases each frame after LateUpdate: layout, selectable tints, then the pointer events of
+// the frame's input snapshot.
+#include <map>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+
+namespace platform {
+
+class Selectable;
+
+struct PointerEventData {
+  int pointerId = -1;  // -1 the mouse, else the finger id
+  Vector2 position{0, 0};
+  Vector2 delta{0, 0};  // since the previous event of this pointer
+  Vector2 pressPosition{0, 0};
+  int button = 0;
+  float scrollDelta = 0;
+  GameObject* pointerCurrentRaycast = nullptr;  // the graphic's object under the pointer
+  GameObject* pointerPress = nullptr;
+  GameObject* pointerDrag = nullptr;
+  bool dragging = false;
+  bool eligibleForClick = false;
+  int clickCount = 0;
+};
+
+struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData& e) = 0; };
+struct IPointerUpHandler { virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData& e) = 0; };
+struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData& e) = 0; };
+struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData& e) = 0; };
+struct IPointerExitHandler { virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData& e) = 0; };
+struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
+struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
+struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
+struct IScrollHandler { virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData& e) = 0; };
+// Selection lost (an input field that ends its edit when another element is pressed).
+struct IDeselectHandler { virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
+
+class UIModule : public EngineModule {
+ public:
+  const char* name() const override { return "ui"; }
+  // The engine's UI module, added on first use (so headless runs and tests have one).
+  static UIModule* Get();
+  static UIModule* Find();  // without adding
+
+  void AfterLateUpdate() override;
+  void Shutdown() override;
+
+  void Register(Canvas* c);
+  void Unregister(Canvas* c);
+  void Register(Selectable* s);
+  void Unregister(Selectable* s);
+
+  // Root canvases in draw order (lowest sorting order first).
+  std::vector<Canvas*> SortedCanvases() const;
+
+  struct DrawEntry {
+    Graphic* graphic;
+    float alpha;
+    bool blocksRaycasts;
+    bool clip;
+    Rect clipRect;
+  };
+  // Every visible graphic in draw order (last is topmost).
+  std::vector<DrawEntry> CollectGraphics() const;
+  // The UI geometry of the frame.
+  void BuildDrawList(UIDrawList& out);
+  // Lays out every canvas for the current screen.
+  void LayoutAll();
+
+  // Graphics that take raycasts under a screen point, topmost first.
+  std::vector<Graphic*> RaycastAll(Vector2 screenPoint) const;
+  bool IsPointerOverGameObject(int pointerId = -1) const;
+
+  GameObject* selected() const { return selected_.get(); }
+  void SetSelected(GameObject* go);
+  float dragThreshold = 5.0f;  // pixels
+
+ private:
+  struct PointerState {
+    PointerEventData data;
+    Ref<GameObject> press, click, drag, hover;
+    bool down = false;
+  };
+  void ProcessPointer(int id, Vector2 pos, bool pressedNow, bool releasedNow, bool held, float scroll);
+  void RefreshTints();
+
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<Ref<Selectable>> selectables_;
+  std::map<int, PointerState> pointers_;
+  Ref<GameObject> selected_;
+  std::uint64_t nextOrder_ = 0;
+};
+
+// The conventional front door to the pointer state.
+class EventSystem {
+ public:
+  static bool IsPointerOverGameObject(int pointerId = -1);
+  static std::vector<Graphic*> RaycastAll(Vector2 screenPoint);
+  static GameObject* currentSelectedGameObject();
+  static void SetSelectedGameObject(GameObject* go);
+};
+
+// Sends an event to the first object from `go` upwards with a handler of kind H; returns it.
+template <typename H, typename F>
+GameObject* ExecuteHierarchy(GameObject* go, F&& call) {
+  for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+    GameObject* o = t->gameObject();
+    std::vector<H*> found;
+    for (const auto& c : o->components()) {
+      if (!c->isActiveAndEnabled()) continue;
+      if (auto* h = dynamic_cast<H*>(c.get())) found.push_back(h);
+    }
+    // Called over a snapshot: a handler may add components.
+    for (H* h : found) call(*h);
+    if (!found.empty()) return o;
+  }
+  return nullptr;
+}
+// The first object from `go` upwards with a handler of kind H, without calling it.
+template <typename H>
+GameObject* FindHandler(GameObject* go) {
+  for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+    for (const auto& c : t->gameObject()->components())
+      if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return t->gameObject();
+  }
+  return nullptr;
+}
+template <typename H, typename F>
+void ExecuteOn(GameObject* go, F&& call) {
+  if (!go) return;
+  std::vector<H*> found;
+  for (const auto& c : go->components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* h = dynamic_cast<H*>(c.get())) found.push_back(h);
+  }
+  for (H* h : found) call(*h);
+}
+
+}  // namespace platform
