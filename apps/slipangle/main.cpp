@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/version.h"
 #include "player.h"
+#include "prefs_command.h"
 
 using namespace platform;
 
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!opt.dataDir.empty()) Application::set_persistentDataPath(opt.dataDir);
+  if (!opt.command.empty() && opt.command[0] == "prefs") return slipangle_app::RunPrefsCommand(opt);
   return slipangle_app::RunGame(opt);
 }

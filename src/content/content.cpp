@@ -1,5 +1,7 @@
 #include "content/content.h"
 
+#include "content/boot/boot_content.h"
+
 namespace content {
 
 void RegisterContent() {
@@ -7,6 +9,7 @@ void RegisterContent() {
   if (done) return;
   done = true;
   // One line per content area: scenes and templates register themselves here.
+  RegisterBoot();
 }
 
 }  // namespace content

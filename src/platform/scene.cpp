@@ -305,6 +305,16 @@ Object* Resources::LoadAssetObject(const std::string& path) {
   return raw;
 }
 
+void Resources::UnloadTemplate(const std::string& path) {
+  Engine* e = Engine::Instance();
+  if (!e) return;
+  SceneManagerState& st = e->scenes();
+  auto cached = st.templateCache.find(Lower(path));
+  if (cached == st.templateCache.end()) return;
+  if (GameObject* go = cached->second.get()) e->DestroyObjectNow(go);
+  st.templateCache.erase(cached);
+}
+
 void Resources::UnloadUnusedAssets() {
   Engine* e = Engine::Instance();
   if (!e) return;

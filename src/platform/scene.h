@@ -133,6 +133,8 @@ class Resources {
   static Object* LoadAssetObject(const std::string& path);
   // Drops every loaded asset; handles to them read as none and the next Load builds afresh.
   static void UnloadUnusedAssets();
+  // Drops one built template (handles to it read as none; the next Load builds it afresh).
+  static void UnloadTemplate(const std::string& path);
 };
 
 }  // namespace platform

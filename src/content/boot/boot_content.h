@@ -1,0 +1,9 @@
+#pragma once
+// The boot scene (build index 0), the main-menu stand-in (1), "Empty" (2), the race and car
+// catalogue templates, and the console and message-panel templates.
+namespace content {
+void RegisterBoot();
+// Runs GameEnvironment::Init when the first scene has loaded and keeps the run report's scene
+// and language current. RegisterBoot installs it; a test that builds its own engine calls it.
+void InstallStartup();
+}  // namespace content
