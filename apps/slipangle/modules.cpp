@@ -1,4 +1,5 @@
 #include "platform/engine.h"
+#include "platform/physics/physics.h"
 #include "player.h"
 
 namespace slipangle_app {
@@ -7,6 +8,7 @@ void InstallModules(platform::Engine& engine, const Options& options) {
   (void)engine;
   (void)options;
   // One line per engine module (physics, input, rendering, audio).
+  engine.AddModule<platform::PhysicsModule>();
 }
 
 }  // namespace slipangle_app

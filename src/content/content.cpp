@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/boot/boot_content.h"
+#include "content/track/freedrive.h"
 
 namespace content {
 
@@ -10,6 +11,7 @@ void RegisterContent() {
   done = true;
   // One line per content area: scenes and templates register themselves here.
   RegisterBoot();
+  RegisterFreeDrive();
 }
 
 }  // namespace content

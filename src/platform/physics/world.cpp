@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <array>
@@ -935,6 +936,7 @@ struct World {
     const float len = std::min(maxDistance, 1e6f);
     const btVector3 from = B(origin), to = B(origin + d * len);
     RayCallback cb(from, to, mask, ignore, S().queriesHitTriggers);
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     dynamics.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     if (out) {

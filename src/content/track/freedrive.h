@@ -1,0 +1,49 @@
+#pragma once
+// The free-drive track: a closed loop to drive freely (or let the bot drive with
+// --autopilot), and the small components that keep its run report.
+#include <string>
+
+#include "platform/gameobject.h"
+#include "platform/object.h"
+#include "platform/vehicle/car_params.h"
+
+namespace content {
+
+// Counts crossings of the gate it sits on by the car layer: forward adds a lap, backwards
+// takes one off (never below 0).
+class FinishGate : public platform::Component {
+ public:
+  SA_COMPONENT(FinishGate)
+  int laps = 0;
+  int forwardCrossings = 0;
+  void OnTriggerExit(platform::Collider* other) override;
+};
+
+// Counts the car's hits on objects tagged "Barrier".
+class WallHitCounter : public platform::Component {
+ public:
+  SA_COMPONENT(WallHitCounter)
+  int hits = 0;
+  void OnCollisionEnter(const platform::Collision& c) override;
+};
+
+// Keeps the run's figures and writes them to the run report every frame.
+class FreeDriveSession : public platform::Component {
+ public:
+  SA_COMPONENT(FreeDriveSession)
+  platform::Ref<platform::GameObject> car;
+  platform::Ref<FinishGate> gate;
+  float driftThreshold = 0.35f;
+  double seconds = 0, secondsDrifting = 0;
+  float maxAbsDriftAngle = 0, topSpeedKmh = 0;
+  void Update() override;
+  void Publish() const;
+};
+
+// The car from a JSON file of CarParams fields; missing or broken files and fields give the
+// defaults (and a log line).
+platform::CarParams LoadCarParams(const std::string& path);
+void BuildFreeDriveScene();
+void RegisterFreeDrive();
+
+}  // namespace content

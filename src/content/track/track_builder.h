@@ -1,0 +1,38 @@
+#pragma once
+// Tracks from a centre line and a width: ground, barriers on both sides, a start gate
+// trigger "Finish", the spawn point "Car_Spawn_Position" just past the gate, and light cones.
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace content {
+
+constexpr int kLayerProps = 9;  // cones: bodies the wheels drive through rather than over
+
+struct TrackSpec {
+  std::string name = "Track";
+  std::vector<platform::Vector3> controlPoints;  // closed loop through these, in driving order (y ignored)
+  float width = 14.0f;
+  float sampleSpacing = 2.0f;   // m between centre-line samples
+  float barrierHeight = 1.2f;
+  float barrierThickness = 1.5f;
+  float barrierSegment = 6.0f;  // m per barrier box
+  int cones = 50;
+};
+
+struct BuiltTrack {
+  platform::GameObject* root = nullptr;
+  std::vector<platform::Vector3> centerLine;  // closed, evenly sampled
+  float length = 0.0f;
+};
+
+// A smooth closed curve through the control points, sampled about every `spacing` metres.
+std::vector<platform::Vector3> SampleClosedCurve(const std::vector<platform::Vector3>& points, float spacing);
+BuiltTrack BuildTrack(const TrackSpec& spec);
+
+}  // namespace content

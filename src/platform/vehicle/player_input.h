@@ -1,0 +1,53 @@
+#pragma once
+// The player's hands on the car: keyboard (arrows or WASD, Space handbrake, C next camera),
+// gamepad (left stick steers, right trigger throttle, left trigger brake, A or B handbrake,
+// Y next camera), the on-screen buttons and steering wheel, and tilt. VehiclePlayerInput
+// writes the car's input each frame while the car may take input and no bot drives it.
+#include "platform/gameobject.h"
+#include "platform/object.h"
+
+namespace platform {
+
+class VehicleController;
+
+// One on-screen control: the UI sets `pressed`; `value` eases towards it like a pedal.
+struct ControlButton {
+  bool pressed = false;
+  float value = 0.0f;
+  Ref<GameObject> ui;  // the widget, when there is one
+  void Update(float dt, float rise = 6.0f, float fall = 8.0f);
+};
+
+// The on-screen driving controls' state. There is one per control canvas.
+class MobileButtons : public Component {
+ public:
+  SA_COMPONENT(MobileButtons)
+  ControlButton gas, brake, left, right, handbrake;
+  // The on-screen steering wheel, -1..1 (used when wheel steering is on).
+  float steeringWheelInput = 0.0f;
+  Ref<GameObject> steeringWheel;
+
+  // Next chase camera mode ("next camera" button).
+  void NextCamera();
+  static MobileButtons* Current();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+};
+
+class VehiclePlayerInput : public Component {
+ public:
+  SA_COMPONENT(VehiclePlayerInput)
+  float steerRise = 3.5f;    // per second, keys and buttons
+  float steerReturn = 6.0f;
+  float pedalRise = 5.0f;
+  float tiltDeadZone = 0.05f;
+
+  void Update() override;
+
+ private:
+  float steer_ = 0, throttle_ = 0, brake_ = 0;
+};
+
+}  // namespace platform

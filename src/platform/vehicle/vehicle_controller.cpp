@@ -1,0 +1,335 @@
+#include "platform/vehicle/vehicle_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/time.h"
+#include "platform/vehicle/skidmarks.h"
+
+namespace platform {
+
+namespace {
+constexpr float kGravity = 9.81f;
+constexpr float kRadToRpm = 60.0f / (2.0f * Mathf::PI);
+constexpr float kDriveEfficiency = 0.9f;
+constexpr float kAeroDrag = 0.42f;        // 0.5 rho Cd A
+constexpr float kRollingResistance = 0.012f;
+constexpr float kLowSpeed = 1.5f;         // m/s below which slips are taken against this speed
+}  // namespace
+
+DriveLayout CarParams::ParseDrive(const std::string& s) {
+  if (s == "FWD" || s == "fwd") return DriveLayout::FWD;
+  if (s == "AWD" || s == "awd" || s == "4WD") return DriveLayout::AWD;
+  return DriveLayout::RWD;
+}
+
+VehicleController::VehicleController() = default;
+
+Rigidbody* VehicleController::rigidbody() const { return GetComponent<Rigidbody>(); }
+
+bool VehicleController::anyWheelSmoking() const {
+  for (const auto& w : wheels)
+    if (WheelCollider* wc = w.get(); wc && wc->isSmoking()) return true;
+  return false;
+}
+
+float VehicleController::currentSteerLimit() const {
+  const float t = highSpeedSteerAngleAtSpeed > 0 ? Mathf::Clamp01(speedKmh_ / highSpeedSteerAngleAtSpeed) : 1.0f;
+  return Mathf::Lerp(maxSteerAngle, highSpeedSteerAngle, t);
+}
+
+void VehicleController::Start() {}
+
+float VehicleController::EngineTorque(float rpm) const {
+  const float x = rpm / std::max(1.0f, params.maxRPM);
+  float shape;
+  if (x <= 0.6f)
+    shape = 0.62f + 0.38f * std::sin(Mathf::Clamp01(x / 0.6f) * Mathf::PI * 0.5f);
+  else
+    shape = 1.0f - 0.35f * ((x - 0.6f) / 0.4f) * ((x - 0.6f) / 0.4f);
+  float torque = params.maxTorqueNm * std::max(0.0f, shape);
+  const float omega = std::max(1.0f, rpm) / kRadToRpm;
+  return std::min(torque, params.powerKW * 1000.0f / omega);
+}
+
+void VehicleController::Shift(float dt) {
+  if (shiftTimer_ > 0) shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
+  if (gear_ <= 0 || shiftTimer_ > 0 || params.gears.empty()) return;
+  const int top = static_cast<int>(params.gears.size());
+  gear_ = std::min(gear_, top);
+  const float R = wheel(2) ? wheel(2)->radius : params.wheelRadius;
+  auto groundRpm = [&](int g) {
+    return std::fabs(forwardSpeed_) / R * params.gears[static_cast<std::size_t>(g - 1)] * params.finalDrive * kRadToRpm;
+  };
+  if (gear_ < top && groundRpm(gear_) > 0.92f * params.maxRPM) {
+    ++gear_;
+    shiftTimer_ = 0.2f;
+  } else if (gear_ > 1 && groundRpm(gear_) < 0.42f * params.maxRPM && groundRpm(gear_ - 1) < 0.8f * params.maxRPM) {
+    --gear_;
+    shiftTimer_ = 0.15f;
+  }
+}
+
+void VehicleController::FixedUpdate() {
+  Rigidbody* rb = rigidbody();
+  if (!rb || rb->isKinematic) return;
+  const float dt = Time::fixedDeltaTime();
+  const Vector3 pos = rb->position();
+  const Quaternion rot = rb->rotation();
+  const Vector3 up = rot * Vec3::up, fwd = rot * Vec3::forward;
+  const Vector3 v = rb->velocity();
+
+  // ---- read-outs ----
+  speedKmh_ = Vec3::Magnitude(v) * 3.6f;
+  forwardSpeed_ = Vec3::Dot(v, fwd);
+  const Vector3 vh(v.x, 0, v.z), fh(fwd.x, 0, fwd.z);
+  if (Vec3::Magnitude(vh) < 1.0f || Vec3::Magnitude(fh) < 0.1f)
+    driftAngle_ = 0;
+  else
+    driftAngle_ = Vec3::SignedAngle(fh, vh, Vec3::up) * Mathf::Deg2Rad;
+
+  // ---- input ----
+  VehicleInput in = canControl ? input : VehicleInput{0, 0, 0, 1};
+  in.throttle = Mathf::Clamp01(in.throttle);
+  in.brake = Mathf::Clamp01(in.brake);
+  in.handbrake = Mathf::Clamp01(in.handbrake);
+  in.steer = Mathf::Clamp(in.steer, -1.0f, 1.0f);
+
+  if (engineStarting && !engineRunning) {
+    startTimer_ += dt;
+    if (startTimer_ >= engineStartTime) {
+      engineRunning = true;
+      engineStarting = false;
+      startTimer_ = 0;
+    }
+  }
+
+  // Brake held at a standstill selects reverse; throttle selects drive again.
+  if (gear_ > 0) {
+    if (in.brake > 0.1f && in.throttle < 0.05f && forwardSpeed_ < 0.8f) gear_ = -1;
+  } else if (in.throttle > 0.1f && forwardSpeed_ > -0.8f) {
+    gear_ = 1;
+  }
+  float throttle = gear_ < 0 ? in.brake : in.throttle;
+  float brake = gear_ < 0 ? in.throttle : in.brake;
+  throttleOut_ = throttle;
+  brakeOut_ = brake;
+  handbrakeOut_ = in.handbrake;
+  steerOut_ = in.steer;
+  Shift(dt);
+
+  // ---- steering: less lock at speed, but always enough to catch a slide ----
+  float limit = currentSteerLimit();
+  if (in.steer != 0 && Mathf::Sign(in.steer) == Mathf::Sign(driftAngle_) && driftAngle_ != 0)
+    limit = std::min(maxSteerAngle, std::max(limit, std::fabs(driftAngle_) * Mathf::Rad2Deg + 12.0f));
+  steerDeg_ = Mathf::MoveTowards(steerDeg_, in.steer * limit, steerSpeed * dt);
+
+  // ---- stability control: brake one side against unwanted yaw ----
+  float espBrake[4] = {0, 0, 0, 0};
+  float espThrottle = 1.0f;
+  espActive_ = false;
+  const float yawRate = Vec3::Dot(rb->angularVelocity(), up);
+  if (ESP && forwardSpeed_ > 5.0f && gear_ > 0) {
+    const float speedMs = std::max(1.0f, Vec3::Magnitude(v));
+    float yawRef = forwardSpeed_ * std::tan(steerDeg_ * Mathf::Deg2Rad) / std::max(0.5f, params.wheelbase);
+    const float yawMax = kGravity * params.gripRear / speedMs;
+    yawRef = Mathf::Clamp(yawRef, -yawMax, yawMax);
+    const float err = yawRate - yawRef;
+    const float amount = Mathf::Clamp01((std::fabs(err) - 0.1f) * 2.5f + std::max(0.0f, std::fabs(driftAngle_) - 0.15f) * 4.0f);
+    if (amount > 0) {
+      espActive_ = true;
+      // Positive yaw turns right; braking the left side turns the car left, and vice versa.
+      const float side = std::fabs(err) > 0.1f ? err : -driftAngle_;
+      espBrake[side > 0 ? 0 : 1] = 2400.0f * amount;
+      espBrake[side > 0 ? 2 : 3] = 800.0f * amount;
+      espThrottle = 1.0f - 0.85f * amount;
+    }
+  }
+
+  // ---- traction control: cut the engine while a driven wheel spins ----
+  tcsActive_ = false;
+  if (TCS) {
+    float maxSlip = 0;
+    for (const auto& w : wheels)
+      if (WheelCollider* wc = w.get(); wc && wc->driven && wc->isGrounded()) maxSlip = std::max(maxSlip, wc->forwardSlip());
+    const float peak = wheel(2) ? wheel(2)->tyre.peakSlipRatio : 0.12f;
+    if (maxSlip > peak * 1.3f)
+      tcsFactor_ = std::max(0.1f, tcsFactor_ - 8.0f * dt);
+    else
+      tcsFactor_ = std::min(1.0f, tcsFactor_ + 2.5f * dt);
+    tcsActive_ = tcsFactor_ < 0.99f;
+  } else {
+    tcsFactor_ = 1.0f;
+  }
+
+  // ---- engine ----
+  int drivenCount = 0;
+  float drivenOmega = 0;
+  for (const auto& w : wheels)
+    if (WheelCollider* wc = w.get(); wc && wc->driven) {
+      ++drivenCount;
+      drivenOmega += wc->omega_;
+    }
+  if (drivenCount) drivenOmega /= static_cast<float>(drivenCount);
+  const float ratio = gear_ < 0 ? -params.reverseGear
+                                : params.gears.empty() ? 1.0f
+                                                       : params.gears[static_cast<std::size_t>(std::clamp(gear_, 1, static_cast<int>(params.gears.size())) - 1)];
+  const float engineThrottle = throttle * tcsFactor_ * espThrottle;
+  float driveTotal = 0;
+  if (engineRunning) {
+    float rpm = std::fabs(drivenOmega * ratio * params.finalDrive) * kRadToRpm;
+    // The clutch slips in first and reverse so the car pulls away on the torque curve.
+    if (gear_ == 1 || gear_ < 0) rpm = std::max(rpm, Mathf::Lerp(params.idleRPM, 0.55f * params.maxRPM, engineThrottle));
+    rpm_ = std::clamp(rpm, params.idleRPM, params.maxRPM * 1.02f);
+    float torque = EngineTorque(rpm_) * engineThrottle;
+    if (rpm_ >= params.maxRPM || shiftTimer_ > 0.05f) torque = 0;  // limiter, gear change
+    driveTotal = torque * ratio * params.finalDrive * kDriveEfficiency;
+  } else {
+    rpm_ = engineStarting ? 250.0f : 0.0f;
+  }
+
+  // ---- wheels: suspension ----
+  const float mass = std::max(1.0f, rb->mass);
+  const float nominalLoad = mass * kGravity * 0.25f;
+  float load[4] = {0, 0, 0, 0};
+  RaycastHit hits[4];
+  bool grounded[4] = {false, false, false, false};
+  float compVel[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    WheelCollider* w = wheel(i);
+    if (!w) continue;
+    if (!w->mountKnown_) {
+      w->mount_ = transform()->InverseTransformPoint(w->transform()->position());
+      w->mountKnown_ = true;
+    }
+    const Vector3 mount = pos + rot * w->mount_;
+    const float L = w->suspensionDistance + w->radius;
+    grounded[i] = Physics::Raycast(mount, -up, hits[i], L, w->rayLayerMask, rb);
+    const float comp = grounded[i] ? std::clamp(L - hits[i].distance, 0.0f, L) : 0.0f;
+    compVel[i] = (comp - w->compression_) / dt;
+    w->compression_ = comp;
+    w->grounded_ = grounded[i];
+  }
+  for (int axle = 0; axle < 2; ++axle) {
+    WheelCollider* l = wheel(axle * 2);
+    WheelCollider* r = wheel(axle * 2 + 1);
+    if (!l || !r) continue;
+    const float arb = params.antiRoll * (l->compression_ - r->compression_);
+    for (int side = 0; side < 2; ++side) {
+      const int i = axle * 2 + side;
+      WheelCollider* w = wheel(i);
+      if (!grounded[i]) continue;
+      float f = w->spring * w->compression_ + w->damper * compVel[i] + (side == 0 ? arb : -arb);
+      load[i] = std::clamp(f, 0.0f, nominalLoad * 5.0f);
+    }
+  }
+  float totalLoad = 0;
+  for (float f : load) totalLoad += f;
+
+  // ---- wheels: tyres ----
+  absActive_ = false;
+  const float frontBrake = params.brakeTorque * 2.0f * params.brakeBias;
+  const float rearBrake = params.brakeTorque * 2.0f * (1.0f - params.brakeBias);
+  const float rollHeight = params.centerOfMass.y * 0.5f;
+  for (int i = 0; i < 4; ++i) {
+    WheelCollider* w = wheel(i);
+    if (!w) continue;
+    const float R = std::max(0.05f, w->radius);
+    const float I = std::max(0.05f, w->inertia);
+    float service = brake * (w->rear ? rearBrake : frontBrake);
+    if (ABS && service > 0 && w->slipRatio_ < -w->tyre.peakSlipRatio * 1.25f && std::fabs(forwardSpeed_) > 2.0f) {
+      service = 0;  // release this wheel for a step; it spins up again
+      absActive_ = true;
+    }
+    float Tb = service + espBrake[i] + (w->rear ? in.handbrake * params.handbrakeTorque : 0.0f);
+    const float Td = w->driven && drivenCount ? driveTotal / static_cast<float>(drivenCount) : 0.0f;
+    w->steer_ = w->steers ? steerDeg_ : 0.0f;
+    w->motorTorque_ = Td;
+    w->brakeTorque_ = Tb;
+
+    if (!grounded[i]) {
+      float om = w->omega_ + dt * Td / I;
+      const float bImp = dt * (Tb + 5.0f) / I;
+      om = std::fabs(om) <= bImp ? 0.0f : om - Mathf::Sign(om) * bImp;
+      w->omega_ = om;
+      w->load_ = 0;
+      w->slipRatio_ = w->slipAngle_ = w->slipSpeed_ = w->combined_ = 0;
+      Skidmarks::End(w->slot());
+      continue;
+    }
+    const RaycastHit& hit = hits[i];
+    const Vector3 n = hit.normal;
+    const float s = w->steer_ * Mathf::Deg2Rad;
+    Vector3 heading = rot * Vector3(std::sin(s), 0, std::cos(s));
+    heading = Vec3::Normalized(heading - n * Vec3::Dot(heading, n));
+    const Vector3 side = Vec3::Cross(n, heading);
+    const Vector3 vc = rb->GetPointVelocity(hit.point);
+    const float vx = Vec3::Dot(vc, heading), vy = Vec3::Dot(vc, side);
+    const float fz = load[i];
+    const float mu = TyreModel::LoadedGrip(w->grip, fz, nominalLoad, w->tyre);
+    const float denom = std::max(std::fabs(vx), kLowSpeed);
+    auto forceAt = [&](float om) { return TyreModel::Force((om * R - vx) / denom, vy / denom, mu, fz, w->tyre); };
+
+    // Wheel spin, semi-implicit: the tyre's stiffness against the wheel goes into the
+    // denominator, so stiff tyres at low speed stay stable at the fixed step.
+    const float om0 = w->omega_;
+    const float f0 = forceAt(om0).longitudinal;
+    const float k = std::max(0.0f, (forceAt(om0 + 0.05f).longitudinal - f0) / 0.05f);
+    const float Ieff = I + dt * k * R;
+    const float roll = kRollingResistance * fz * R * (om0 > 0 ? 1.0f : om0 < 0 ? -1.0f : 0.0f);
+    const float omFree = om0 + dt * (Td - f0 * R - roll) / Ieff;
+    const float bImp = dt * Tb / Ieff;
+    const float om = std::fabs(omFree) <= bImp ? 0.0f : omFree - Mathf::Sign(omFree) * bImp;
+    const TyreForce f = forceAt(om);
+
+    float fx = f.longitudinal, fy = f.lateral;
+    // Never more than what stops this wheel's share of the car within the step.
+    const float share = totalLoad > 0 ? mass * fz / totalLoad : mass * 0.25f;
+    const float maxFy = share * std::fabs(vy) / dt;
+    fy = Mathf::Clamp(fy, -maxFy, maxFy);
+    if (om == 0.0f) {
+      const float maxFx = share * std::fabs(vx) / dt;
+      fx = Mathf::Clamp(fx, -maxFx, maxFx);
+    }
+    rb->AddForceAtPosition(up * fz, hit.point);
+    rb->AddForceAtPosition(heading * fx + side * fy, hit.point + up * rollHeight);
+
+    w->omega_ = om;
+    w->load_ = fz;
+    w->slipRatio_ = (om * R - vx) / denom;
+    w->slipAngle_ = std::atan(vy / denom);
+    w->slipSpeed_ = std::sqrt((om * R - vx) * (om * R - vx) + vy * vy);
+    w->combined_ = f.combinedSlip;
+    w->contact_ = hit.point;
+    w->normal_ = n;
+    if (w->slipSpeed_ > w->skidSlipThreshold)
+      Skidmarks::Add(w->slot(), hit.point + n * 0.02f, n, (w->slipSpeed_ - w->skidSlipThreshold) / 6.0f);
+    else
+      Skidmarks::End(w->slot());
+  }
+
+  rb->AddForce(-v * Vec3::Magnitude(v) * kAeroDrag);
+}
+
+// ---- wheel ----
+
+Vector3 WheelCollider::localCenter() const {
+  if (!mountKnown_) return transform()->localPosition();
+  return mount_ - Vector3(0, suspensionDistance - compression_, 0);
+}
+
+void WheelCollider::LateUpdate() {
+  Transform* model = wheelModel.get();
+  if (!model) return;
+  VehicleController* car = GetComponentInParent<VehicleController>();
+  if (!car) return;
+  Transform* body = car->transform();
+  spin_ = std::fmod(spin_ + omega_ * Time::deltaTime() * Mathf::Rad2Deg, 360.0f);
+  model->SetPositionAndRotation(body->TransformPoint(localCenter()),
+                                body->rotation() * Quaternion::AngleAxis(steer_, Vec3::up) *
+                                    Quaternion::AngleAxis(spin_, Vec3::right));
+}
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+// The drivable car: a rigid body on four raycast wheels with a sliding tyre model, an engine
+// with a torque curve and automatic gears, brakes with ABS, traction control and stability
+// control. It reads a small input struct that the player's input component or the DriftBot
+// fills; it takes that input only while `canControl` is set (otherwise it holds the brakes).
+#include <array>
+#include <vector>
+
+#include "platform/gameobject.h"
+#include "platform/object.h"
+#include "platform/vehicle/car_params.h"
+#include "platform/vehicle/wheel_collider.h"
+
+namespace platform {
+
+class Rigidbody;
+
+struct VehicleInput {
+  float throttle = 0;   // 0..1
+  float brake = 0;      // 0..1; held at a standstill it selects reverse
+  float steer = 0;      // -1 left .. 1 right
+  float handbrake = 0;  // 0..1
+};
+
+class VehicleController : public Component {
+ public:
+  SA_COMPONENT(VehicleController)
+  VehicleController();
+
+  // ---- set on the car, changed by the tuning panel ----
+  float maxSteerAngle = 42.0f;               // degrees at a standstill
+  float highSpeedSteerAngle = 16.0f;         // degrees at and above the speed below
+  float highSpeedSteerAngleAtSpeed = 110.0f; // km/h
+  float steerSpeed = 260.0f;                 // degrees per second the front wheels turn
+  bool ABS = true;
+  bool TCS = false;
+  bool ESP = false;
+  bool canControl = true;          // may take input
+  bool engineRunning = true;
+  bool engineStarting = false;     // cranking: runs after `engineStartTime`
+  float engineStartTime = 0.8f;
+  bool lowBeamHeadLightsOn = false;
+
+  CarParams params;                 // engine, gears, brakes, drive layout
+  std::array<Ref<WheelCollider>, 4> wheels;  // FL, FR, RL, RR
+
+  VehicleInput input;  // written by the input component or the bot each frame
+
+  // ---- read by the game ----
+  // Signed angle (rad) from the heading to the velocity in the ground plane; positive when
+  // the car moves to the right of where it points. 0 below 1 m/s.
+  float driftAngle() const { return driftAngle_; }
+  float speed() const { return speedKmh_; }  // km/h
+  float forwardSpeed() const { return forwardSpeed_; }  // m/s, negative backwards
+  int direction() const { return gear_ < 0 ? -1 : 1; }  // 1 forward, -1 reverse gear
+  int gear() const { return gear_; }                    // -1 reverse, 1.. forward
+  float engineRPM() const { return rpm_; }
+  float maxEngineRPM() const { return params.maxRPM; }
+  // The input the car is acting on after the may-take-input rule and reverse swapping.
+  float throttleInput() const { return throttleOut_; }
+  float brakeInput() const { return brakeOut_; }
+  float handbrakeInput() const { return handbrakeOut_; }
+  float steerInput() const { return steerOut_; }
+  bool absActive() const { return absActive_; }
+  bool tcsActive() const { return tcsActive_; }
+  bool espActive() const { return espActive_; }
+  bool anyWheelSmoking() const;
+  // Degrees the front wheels may turn at the current speed.
+  float currentSteerLimit() const;
+
+  Rigidbody* rigidbody() const;
+  WheelCollider* wheel(int i) const { return wheels[static_cast<std::size_t>(i)].get(); }
+
+  void Start() override;
+  void FixedUpdate() override;
+
+ private:
+  void Engine(float dt, float throttle);
+  float EngineTorque(float rpm) const;
+  void Shift(float dt);
+
+  float driftAngle_ = 0, speedKmh_ = 0, forwardSpeed_ = 0, rpm_ = 0;
+  int gear_ = 1;
+  float shiftTimer_ = 0, startTimer_ = 0, steerDeg_ = 0;
+  float throttleOut_ = 0, brakeOut_ = 0, handbrakeOut_ = 0, steerOut_ = 0;
+  bool absActive_ = false, tcsActive_ = false, espActive_ = false;
+  float tcsFactor_ = 1.0f;
+};
+
+}  // namespace platform
