@@ -106,10 +106,16 @@ TEST_F(AudioTest, LoopStopsOnDisableAndOneTimeSoundPlaysOut) {
 
   PlaySound* once = Player({beep_}, true);
   once->PlayOneTime = true;
+  Ref<PlaySound> oncePlayer(once);
+  Ref<GameObject> onceObject(once->gameObject());
   Step();
-  Ref<AudioSource> src = once->pAS;
-  Step();
-  EXPECT_EQ(once->gameObject()->GetComponent<PlaySound>(), nullptr);
+  // The player removed itself right after playing; its source (on the listener) plays on.
+  EXPECT_FALSE(oncePlayer);
+  ASSERT_TRUE(onceObject);
+  EXPECT_EQ(onceObject->GetComponent<PlaySound>(), nullptr);
+  Ref<AudioSource> src;
+  for (AudioSource* s : listener_->gameObject()->GetComponents<AudioSource>())
+    if (s->clip == beep_) src = s;
   ASSERT_TRUE(src);
   EXPECT_TRUE(src->isPlaying());  // not cut off with its player
   StepSeconds(0.6);
