@@ -150,20 +150,6 @@ void VehicleController::FixedUpdate() {
 
   // ---- traction control: cut the engine while a driven wheel spins ----
   tcsActive_ = false;
-  if (TCS) {
-    float maxSlip = 0;
-    for (const auto& w : wheels)
-      if (WheelCollider* wc = w.get(); wc && wc->driven && wc->isGrounded()) maxSlip = std::max(maxSlip, wc->forwardSlip());
-    const float peak = wheel(2) ? wheel(2)->tyre.peakSlipRatio : 0.12f;
-    if (maxSlip > peak * 1.3f)
-      tcsFactor_ = std::max(0.1f, tcsFactor_ - 8.0f * dt);
-    else
-      tcsFactor_ = std::min(1.0f, tcsFactor_ + 2.5f * dt);
-    tcsActive_ = tcsFactor_ < 0.99f;
-  } else {
-    tcsFactor_ = 1.0f;
-  }
-
   // ---- engine ----
   int drivenCount = 0;
   float drivenOmega = 0;
@@ -176,7 +162,7 @@ void VehicleController::FixedUpdate() {
   const float ratio = gear_ < 0 ? -params.reverseGear
                                 : params.gears.empty() ? 1.0f
                                                        : params.gears[static_cast<std::size_t>(std::clamp(gear_, 1, static_cast<int>(params.gears.size())) - 1)];
-  const float engineThrottle = throttle * tcsFactor_ * espThrottle;
+  const float engineThrottle = throttle * espThrottle;
   float driveTotal = 0;
   if (engineRunning) {
     float rpm = std::fabs(drivenOmega * ratio * params.finalDrive) * kRadToRpm;
@@ -239,12 +225,8 @@ void VehicleController::FixedUpdate() {
     const float R = std::max(0.05f, w->radius);
     const float I = std::max(0.05f, w->inertia);
     float service = brake * (w->rear ? rearBrake : frontBrake);
-    if (ABS && service > 0 && w->slipRatio_ < -w->tyre.peakSlipRatio * 1.25f && std::fabs(forwardSpeed_) > 2.0f) {
-      service = 0;  // release this wheel for a step; it spins up again
-      absActive_ = true;
-    }
     float Tb = service + espBrake[i] + (w->rear ? in.handbrake * params.handbrakeTorque : 0.0f);
-    const float Td = w->driven && drivenCount ? driveTotal / static_cast<float>(drivenCount) : 0.0f;
+    float Td = w->driven && drivenCount ? driveTotal / static_cast<float>(drivenCount) : 0.0f;
     w->steer_ = w->steers ? steerDeg_ : 0.0f;
     w->motorTorque_ = Td;
     w->brakeTorque_ = Tb;
@@ -270,6 +252,17 @@ void VehicleController::FixedUpdate() {
     const float fz = load[i];
     const float mu = TyreModel::LoadedGrip(w->grip, fz, nominalLoad, w->tyre);
     const float denom = std::max(std::fabs(vx), kLowSpeed);
+    // ABS: never more brake than the tyre can put on the road, so the wheel keeps turning
+    // near its peak slip. TCS: the same for the drive torque.
+    const float tractionTorque = mu * fz * R;
+    if (ABS && service > tractionTorque && std::fabs(vx) > 2.0f) {
+      Tb -= service - tractionTorque;
+      absActive_ = true;
+    }
+    if (TCS && w->driven && std::fabs(Td) > tractionTorque * 1.05f) {
+      Td = Mathf::Sign(Td) * tractionTorque * 1.05f;
+      tcsActive_ = true;
+    }
     auto forceAt = [&](float om) { return TyreModel::Force((om * R - vx) / denom, vy / denom, mu, fz, w->tyre); };
 
     // Wheel spin, semi-implicit: the tyre's stiffness against the wheel goes into the

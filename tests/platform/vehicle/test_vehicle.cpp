@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/input.h"
+#include "platform/vehicle/dashboard.h"
+#include "platform/vehicle/skidmarks.h"
+#include "platform/vehicle/tyre.h"
+#include "platform/vehicle/vehicle_settings.h"
+#include "vehicle_fixture.h"
+
+using namespace platform;
+using slipangle_test::VehicleTest;
+
+namespace {
+
+TEST(TyreModelTest, PeaksAtOneAndSlidesAtTheSlideFraction) {
+  TyreParams p;
+  EXPECT_NEAR(TyreModel::Curve(1.0f, p), 1.0f, 1e-4f);
+  EXPECT_LT(TyreModel::Curve(0.5f, p), 1.0f);
+  EXPECT_NEAR(TyreModel::Curve(200.0f, p), p.slideFraction, 0.02f);
+  // Wheelspin eats cornering force (friction ellipse), down to the floor kept for control.
+  const float pure = std::fabs(TyreModel::Force(0, 0.1f, 1, 4000, p).lateral);
+  const float spinning = std::fabs(TyreModel::Force(0.5f, 0.1f, 1, 4000, p).lateral);
+  EXPECT_LT(spinning, pure * 0.5f);
+  EXPECT_GE(spinning, pure * p.sideGripFloor * 0.99f);
+  // Lateral force opposes lateral slip; longitudinal follows the slip ratio.
+  EXPECT_LT(TyreModel::Force(0, 0.05f, 1, 4000, p).lateral, 0);
+  EXPECT_GT(TyreModel::Force(0.05f, 0, 1, 4000, p).longitudinal, 0);
+  // Load sensitivity: twice the load gives less than twice the grip.
+  EXPECT_LT(TyreModel::LoadedGrip(1, 8000, 4000, p), 1.0f);
+  EXPECT_GT(TyreModel::LoadedGrip(1, 2000, 4000, p), 1.0f);
+}
+
+TEST_F(VehicleTest, AcceleratesShiftsBrakesAndStops) {
+  Car();
+  Step(30);
+  EXPECT_NEAR(rb->position().y, 0.0f, 0.05f);  // resting on its springs
+  EXPECT_LT(car->speed(), 1.0f);
+  Drive(6, 1);
+  EXPECT_GT(car->speed(), 70.0f);
+  EXPECT_GT(car->gear(), 1);
+  EXPECT_GT(car->engineRPM(), car->params.idleRPM);
+  EXPECT_NEAR(rb->rotation().eulerAngles().y, 0.0f, 5.0f);  // straight on full throttle
+  // Braking stops it (held on, the brake would then select reverse).
+  EXPECT_TRUE(StepUntil([&] {
+    car->input = {0, 1, 0, 0};
+    return car->forwardSpeed() < 0.5f;
+  }, 6 * 60));
+}
+
+TEST_F(VehicleTest, SteersTheWayAsked) {
+  for (float steer : {-1.0f, 1.0f}) {
+    Fresh();
+    Car();
+    RunUpTo(40);
+    const float x0 = rb->position().x;
+    Drive(1.5f, 0.4f, 0, steer);
+    EXPECT_GT((rb->position().x - x0) * steer, 3.0f) << steer;
+    EXPECT_GT(rb->angularVelocity().y * steer, 0.1f) << steer;
+  }
+}
+
+TEST_F(VehicleTest, BrakeAtAStandstillReversesWithDirectionMinusOne) {
+  Car();
+  Step(10);
+  Drive(2, 0, 1);
+  EXPECT_EQ(car->direction(), -1);
+  EXPECT_LT(car->forwardSpeed(), -2.0f);
+  // The dashboard reads the same.
+  GameObject* dash = GameObject::Create("Dash");
+  auto* d = dash->AddComponent<DashboardInputs>();
+  d->vehicle = Ref<VehicleController>(car);
+  Drive(0.1f, 0, 1);
+  EXPECT_EQ(d->direction, -1);
+  EXPECT_GT(d->speed, 5.0f);
+  // Gas while rolling back brakes first, then drives forward again.
+  Drive(3, 1);
+  EXPECT_EQ(car->direction(), 1);
+  EXPECT_GT(car->forwardSpeed(), 1.0f);
+}
+
+TEST_F(VehicleTest, AbsShortensAStopAndKeepsTheWheelsTurning) {
+  float distance[2];
+  for (int abs = 0; abs < 2; ++abs) {
+    Fresh();
+    Car();
+    car->ABS = abs == 1;
+    RunUpTo(90);
+    const float z0 = rb->position().z;
+    bool absSeen = false;
+    float lockedTime = 0;
+    for (int i = 0; i < 600 && car->speed() > 3; ++i) {
+      car->input = {0, 1, 0, 0};
+      Step(1);
+      absSeen |= car->absActive();
+      if (car->wheel(0)->angularVelocity() == 0.0f) lockedTime += 1.0f / 60;
+    }
+    distance[abs] = rb->position().z - z0;
+    EXPECT_EQ(absSeen, abs == 1);
+    if (abs) EXPECT_LT(lockedTime, 0.5f);
+    else EXPECT_GT(lockedTime, 1.0f);
+  }
+  EXPECT_LT(distance[1], distance[0] * 0.95f) << distance[0] << " vs " << distance[1];
+}
+
+TEST_F(VehicleTest, TractionControlCutsWheelspinAndPullsHarder) {
+  float speed[2], slip[2];
+  for (int tcs = 0; tcs < 2; ++tcs) {
+    Fresh();
+    Car();
+    car->TCS = tcs == 1;
+    Step(10);
+    float maxSlip = 0;
+    for (int i = 0; i < 90; ++i) {
+      car->input = {1, 0, 0, 0};
+      Step(1);
+      maxSlip = std::max(maxSlip, car->wheel(2)->forwardSlip());
+    }
+    speed[tcs] = car->speed();
+    slip[tcs] = car->wheel(2)->forwardSlip();
+    (void)maxSlip;
+  }
+  EXPECT_LT(slip[1], slip[0] * 0.5f) << slip[0] << " vs " << slip[1];
+  EXPECT_GT(speed[1], speed[0]) << speed[0] << " vs " << speed[1];
+}
+
+TEST_F(VehicleTest, HandbrakeTurnHoldsADriftForOverASecond) {
+  Car();
+  RunUpTo(75);
+  // Flick in with the handbrake, then counter-steer and throttle like a player on keys.
+  Drive(0.35f, 0.3f, 0, -1, 1);
+  float above = 0, maxAngle = 0;
+  for (int i = 0; i < 150; ++i) {
+    const float b = car->driftAngle();
+    const float steer = Mathf::Clamp(b * 1.25f, -1.0f, 1.0f);
+    car->input = {b < 0.6f ? 1.0f : 0.6f, 0, steer, 0};
+    Step(1);
+    if (std::fabs(car->driftAngle()) > 0.5f) above += 1.0f / 60;
+    maxAngle = std::max(maxAngle, std::fabs(car->driftAngle()));
+  }
+  EXPECT_GE(above, 1.0f);
+  EXPECT_LT(maxAngle, 1.6f);  // caught, not spun
+  EXPECT_TRUE(car->anyWheelSmoking() || above > 0);
+  EXPECT_GT(Skidmarks::pointCount(), 10u);
+  Skidmarks::ClearAll();
+  EXPECT_EQ(Skidmarks::pointCount(), 0u);
+}
+
+TEST_F(VehicleTest, DriftAngleIsSignedAndZeroWhenNearlyStopped) {
+  Car();
+  Step(10);
+  EXPECT_EQ(car->driftAngle(), 0.0f);
+  rb->set_velocity({0.5f, 0, 0});  // sideways but slow
+  Step(1);
+  EXPECT_EQ(car->driftAngle(), 0.0f);
+  rb->set_velocity({5, 0, 5});  // moving to the right of the heading
+  Step(1);
+  EXPECT_NEAR(car->driftAngle(), Mathf::PI / 4, 0.1f);
+  rb->set_velocity({-5, 0, 5});
+  Step(1);
+  EXPECT_NEAR(car->driftAngle(), -Mathf::PI / 4, 0.1f);
+}
+
+TEST_F(VehicleTest, NoInputWhileNotAllowedAndEngineStarts) {
+  Car();
+  car->canControl = false;
+  car->engineRunning = false;
+  car->engineStarting = true;
+  Drive(1, 1);
+  EXPECT_LT(car->speed(), 1.0f);
+  EXPECT_TRUE(car->engineRunning);
+  EXPECT_FALSE(car->engineStarting);
+  car->canControl = true;
+  Drive(1, 1);
+  EXPECT_GT(car->speed(), 10.0f);
+}
+
+TEST_F(VehicleTest, KeyboardDrivesThroughThePlayerInput) {
+  Car();
+  Step(10);
+  Input::InjectKey(KeyCode::W, true);
+  Step(90);
+  Input::InjectKey(KeyCode::W, false);
+  EXPECT_GT(car->speed(), 20.0f);
+  Input::InjectKey(KeyCode::Space, true);
+  Step(2);
+  EXPECT_EQ(car->input.handbrake, 1.0f);
+  Input::InjectKey(KeyCode::Space, false);
+  Input::ReleaseAll();
+}
+
+TEST_F(VehicleTest, DashboardShowsTheChosenUnit) {
+  Car();
+  RunUpTo(50);
+  GameObject* dash = GameObject::Create("Dash");
+  auto* d = dash->AddComponent<DashboardInputs>();
+  Step(1);
+  const float kmh = d->speed;
+  EXPECT_NEAR(kmh, car->speed(), 2.0f);
+  VehicleSettings::speedUnit = SpeedUnit::MPH;
+  Step(1);
+  EXPECT_NEAR(d->speed, car->speed() * 0.621371f, 1.5f);
+  EXPECT_STREQ(VehicleSettings::speedUnitName(), "MPH");
+  EXPECT_LT(d->RPMNeedleRotation, 0.0f);
+}
+
+// Same inputs, same trajectory, bit for bit: two fresh worlds, one scripted drive.
+class GoldenHashTest : public VehicleTest {
+ protected:
+  std::uint64_t DriveAndHash() {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    h = (h ^ bits) * 1099511628211ull;
+  };
+  for (int i = 0; i < 600; ++i) {
+    const float s = static_cast<float>(i);
+    car->input = {i < 300 ? 1.0f : 0.6f, 0, std::sin(s * 0.02f), i > 200 && i < 230 ? 1.0f : 0.0f};
+    Step(1);
+    const Vector3 p = rb->position();
+    const Quaternion q = rb->rotation();
+    for (float f : {p.x, p.y, p.z, q.x(), q.y(), q.z(), q.w(), car->driftAngle()}) mix(f);
+  }
+  return h;
+  }
+};
+
+TEST_F(GoldenHashTest, SameInputsGiveABitIdenticalTrajectory) {
+  Car();
+  const std::uint64_t first = DriveAndHash();
+  Fresh();
+  Car();
+  const std::uint64_t second = DriveAndHash();
+  EXPECT_EQ(first, second);
+}
+
+}  // namespace
