@@ -9,6 +9,8 @@
 #include "core/my_debug.h"
 #include "core/text_manager.h"
 #include "core/tutorial.h"
+#include "garage/game_manager.h"
+#include "media/play_sound.h"
 #include "platform/input.h"
 #include "platform/localization/localization.h"
 #include "platform/prefs.h"
@@ -59,6 +61,12 @@ TEST_F(BootTest, BootSceneInitsAndMovesOnToTheMainMenuAfterThreeSeconds) {
   EXPECT_EQ(GameObject::Find("Title")->GetComponent<Text>()->text, "GARAGE");
   EXPECT_EQ(FindObjectsOfType<TextManager>().size(), 1u);
   EXPECT_NE(MyDebug::instance, nullptr);
+  // Menu music plays on the garage manager's listener.
+  Step();
+  auto* music = GameObject::Find("Menu_Music")->GetComponent<PlaySound>();
+  ASSERT_TRUE(music->pAS);
+  EXPECT_TRUE(music->pAS->isPlaying());
+  EXPECT_EQ(music->pAS->gameObject(), GameManager::Instance->gameObject());
 
   // Back to the boot scene: still one of each persistent service.
   SceneManager::LoadScene(0);

@@ -1,5 +1,6 @@
 #include "content/boot/boot_content.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -14,6 +15,9 @@
 #include "core/progress_keys.h"
 #include "garage/car_manager.h"
 #include "garage/game_manager.h"
+#include "media/play_sound.h"
+#include "media/volume_controls.h"
+#include "platform/audio/audio_source.h"
 #include "platform/localization/localization.h"
 #include "platform/log.h"
 #include "platform/run_report.h"
@@ -185,6 +189,63 @@ std::string GroupThousands(int v) {
   return (v < 0 ? "-" : "") + out;
 }
 
+// ---- menu sounds ----
+
+// A calm four-bar arpeggio (A minor, F, C, G), looped under the menus.
+AudioClip* MenuLoop() {
+  static Ref<AudioClip> cached;
+  if (AudioClip* c = cached.get()) return c;
+  const int rate = AudioSynth::kRate;
+  const float roots[4] = {220.0f, 174.61f, 261.63f, 196.0f};
+  const float steps[4] = {1.0f, 1.2599f, 1.4983f, 2.0f};  // root, third, fifth, octave
+  const float note = 0.25f;
+  std::vector<float> v(static_cast<std::size_t>(rate * note * 16));
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    float t = static_cast<float>(i) / rate;
+    int n = static_cast<int>(t / note);
+    float local = t - n * note;
+    float hz = roots[n / 4] * steps[n % 4];
+    float env = std::exp(-local * 9.0f) * std::min(1.0f, local * 200.0f);
+    float pad = 0.08f * std::sin(6.2831853f * roots[n / 4] * 0.5f * t);
+    v[i] = 0.25f * env * (std::sin(6.2831853f * hz * t) + 0.3f * std::sin(6.2831853f * hz * 2 * t)) + pad;
+  }
+  AudioClip* c = AudioClip::Create("Menu Loop", 1, rate, std::move(v));
+  cached = c;
+  return c;
+}
+
+template <AudioClip* (*Make)()>
+AudioClip* Cached() {
+  static Ref<AudioClip> cached;
+  if (AudioClip* c = cached.get()) return c;
+  AudioClip* c = Make();
+  cached = c;
+  return c;
+}
+AudioClip* ClickClip() { return AudioSynth::Click(); }
+AudioClip* HighClick() { return AudioSynth::Beep(1320.0f, 0.05f); }
+AudioClip* LowClick() { return AudioSynth::Beep(660.0f, 0.06f); }
+AudioClip* PaintClip() { return AudioSynth::TyreSqueal(0.4f); }
+AudioClip* WheelClip() { return AudioSynth::Crash(0.3f); }
+
+void BuildMenuSounds() {
+  GameObject* music = GameObject::Create("Menu_Music");
+  auto* player = music->AddComponent<PlaySound>();
+  player->Sound.push_back(MenuLoop());
+  player->Loop = true;
+  player->Volume = 0.6f;
+  GameObject* sounds = GameObject::Create("Sound_Manager");
+  auto* sm = sounds->AddComponent<Sound_Manager>();
+  auto* source = sounds->AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  sm->Menu_Source_1 = source;
+  sm->Click_1_Sound = Cached<ClickClip>();
+  sm->Click_2_Sound = Cached<HighClick>();
+  sm->Click_3_Sound = Cached<LowClick>();
+  sm->Paint_Sound = Cached<PaintClip>();
+  sm->Install_Wheel_Sound = Cached<WheelClip>();
+}
+
 // The garage until the garage screens exist: the garage manager, the money and a label.
 void BuildMainMenu() {
   GameObject* gm = GameObject::Create("GameManager");
@@ -200,6 +261,7 @@ void BuildMainMenu() {
   MakeText("Soon", canvas->transform(), "MainMenu.Soon", 24, {0.5f, 0.4f}, {800, 50})
       ->gameObject()
       ->AddComponent<LocalTxt>();
+  BuildMenuSounds();
 }
 
 }  // namespace
