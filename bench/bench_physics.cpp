@@ -19,7 +19,7 @@ static void BM_PhysicsStepFreeDrive(benchmark::State& state) {
   engine.Step(1.0 / 60);
   GameObject* car = GameObject::FindWithTag("Player");
   VehicleController* vc = car ? car->GetComponent<VehicleController>() : nullptr;
-  for (int i = 0; i < 120; ++i) {
+  for (int i = 0; i < 300; ++i) {
     if (vc) vc->input = {0.6f, 0, 0.1f, 0};
     engine.Step(1.0 / 60);
   }

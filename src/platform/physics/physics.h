@@ -80,7 +80,8 @@ class PhysicsModule : public EngineModule {
   static PhysicsModule* Get();
   static PhysicsModule* Require();
 
-  // Runs exactly one fixed step now (benchmarks and tools; the frame loop uses Physics()).
+  // Runs exactly one fixed step now and delivers its callbacks (benchmarks and tools; the
+  // frame loop uses Physics()).
   void StepOnce();
   // Builds bodies and shapes registered since the last step (queries call it too).
   void Sync();
@@ -93,6 +94,7 @@ class PhysicsModule : public EngineModule {
   physics_detail::World& world() { return *world_; }
 
  private:
+  void Advance();  // one fixed step, its callbacks left queued
   std::unique_ptr<physics_detail::World> world_;
   double accumulator_ = 0.0;
   double alpha_ = 0.0;

@@ -187,6 +187,8 @@ struct World {
     // Same inputs, same results: no randomised solver order, a fixed iteration count.
     dynamics.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     dynamics.getSolverInfo().m_numIterations = 10;
+    // Only moving objects refresh their bounds; static ones are refreshed when moved.
+    dynamics.setForceUpdateAllAabbs(false);
     ApplyGravity();
   }
   ~World() {
@@ -391,6 +393,8 @@ struct World {
       e->object = std::move(ghost);
     } else {
       e->object = std::make_unique<btCollisionObject>();
+      // Static geometry never wakes anything: pairs with sleeping bodies are skipped.
+      e->object->setActivationState(ISLAND_SLEEPING);
     }
     e->object->setCollisionShape(shape);
     e->object->setUserPointer(e);
@@ -694,8 +698,8 @@ struct World {
       const std::uint64_t key = Key(a->id, b->id);
       auto it = std::find_if(now.begin(), now.end(), [key](const Touch& t) { return t.key == key; });
       if (it == now.end()) {
-        now.push_back({key, a, b, {}, btVector3(0, 0, 0),
-                       m->getBody0()->isActive() || m->getBody1()->isActive()});
+        auto awake = [](const btCollisionObject* o) { return !o->isStaticObject() && o->isActive(); };
+        now.push_back({key, a, b, {}, btVector3(0, 0, 0), awake(m->getBody0()) || awake(m->getBody1())});
         it = now.end() - 1;
       }
       for (int p = 0; p < m->getNumContacts(); ++p) {
@@ -977,6 +981,11 @@ PhysicsModule* PhysicsModule::Require() {
 void PhysicsModule::Sync() { world_->Sync(); }
 
 void PhysicsModule::StepOnce() {
+  Advance();
+  world_->Dispatch();
+}
+
+void PhysicsModule::Advance() {
   const double dt = Time::fixedDeltaTime();
   world_->Sync();
   world_->PreStep(dt);
@@ -997,7 +1006,7 @@ void PhysicsModule::Physics(double scaledFrameSeconds) {
       accumulator_ = 0;  // too far behind: drop the time rather than spiral
       break;
     }
-    StepOnce();
+    Advance();
     accumulator_ = std::max(0.0, accumulator_ - dt);
     ++steps;
   }
