@@ -9,6 +9,7 @@ void InstallModules(platform::Engine& engine, const Options& options) {
   (void)options;
   // One line per engine module (physics, input, rendering, audio).
   engine.AddModule<platform::PhysicsModule>();
+  InstallPresentation(engine, options);  // window, renderer, audio, UI
 }
 
 }  // namespace slipangle_app

@@ -20,7 +20,8 @@ const char* Usage() {
          "  --data-dir DIR      keep saves and record files in DIR\n"
          "  --platform NAME     run as android, iphone, macos, linux, windows or editor\n"
          "  --scene NAME        start in the named scene\n"
-         "  --autopilot         let the driving bot drive\n";
+         "  --autopilot         let the driving bot drive\n"
+         "  --target-fps N      frame rate cap in a window: 60, 30 or -1 for none\n";
 }
 
 Options Parse(int argc, char** argv) {
@@ -57,6 +58,13 @@ Options Parse(int argc, char** argv) {
         long n = std::strtol(v, &end, 10);
         if (!end || *end || n < 0) o.error = "--frames takes a whole number";
         o.frames = static_cast<int>(n);
+      }
+    } else if (a == "--target-fps") {
+      if (const char* v = need(i, a)) {
+        char* end = nullptr;
+        long n = std::strtol(v, &end, 10);
+        if (!end || *end || n == 0 || n < -1) o.error = "--target-fps takes a frame rate or -1";
+        o.targetFps = static_cast<int>(n);
       }
     } else if (a == "--screenshot") {
       if (const char* v = need(i, a)) o.screenshot = v;

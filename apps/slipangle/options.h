@@ -13,6 +13,7 @@ struct Options {
   bool autopilot = false;
   std::optional<double> seconds;  // stop after this much game time (headless: simulated)
   std::optional<int> frames;
+  std::optional<int> targetFps;   // 60, 30 or -1 (unlimited); the game's setting otherwise
   std::string screenshot;         // write a PNG after `frames` frames and exit
   std::string dataDir;
   std::string platform;           // android, iphone, macos, linux, windows, editor

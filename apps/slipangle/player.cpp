@@ -1,20 +1,29 @@
-// The frame loop of the player: real time in a window, a fixed step headless.
+// The frame loop of the player: real time in a window, a fixed step headless, and a fixed
+// step while rendering the frames of a screenshot.
 #include "player.h"
 
 #include <time.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "content/content.h"
 #include "platform/application.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sdl_audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/render_module.h"
 #include "platform/run_report.h"
 #include "platform/scene.h"
+#include "platform/ui/event_system.h"
 #include "platform/version.h"
+#include "platform/window/window.h"
 
 using namespace platform;
 
@@ -29,6 +38,7 @@ void ApplyLaunchOptions(const Options& opt) {
   l.headless = opt.headless;
   l.autopilot = opt.autopilot;
   l.scene = opt.scene;
+  if (opt.targetFps) Application::set_targetFrameRate(*opt.targetFps);
 }
 
 void StartFirstScene(const Options& opt) {
@@ -43,7 +53,54 @@ void StartFirstScene(const Options& opt) {
   std::string boot = SceneManager::NameOfBuildIndex(0);
   if (!boot.empty()) SceneManager::LoadScene(boot);
 }
+
+// Sleeps until the next frame is due at the target frame rate (60, 30, or none: -1).
+class FramePacer {
+ public:
+  void Wait() {
+    int fps = Application::targetFrameRate();
+    auto now = std::chrono::steady_clock::now();
+    if (fps <= 0) {
+      next_ = now;
+      return;
+    }
+    auto period = std::chrono::nanoseconds(1'000'000'000LL / fps);
+    if (next_.time_since_epoch().count() == 0 || now - next_ > period * 4) next_ = now;
+    next_ += period;
+    if (next_ > now) std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point next_{};
+};
 }  // namespace
+
+bool InstallPresentation(Engine& engine, const Options& opt) {
+  if (opt.headless) {
+    engine.AddModule<RenderModule>();
+    engine.AddModule<AudioModule>();
+    engine.AddModule<UIModule>();
+    return true;
+  }
+  Window::Options w;
+  w.phone = Application::isMobilePlatform();
+  if (w.phone) {
+    // A landscape phone (19.5:9) that fits a 1280x720 desktop.
+    w.width = 1280;
+    w.height = 592;
+    w.title = "slipangle (phone)";
+  }
+  std::shared_ptr<Window> window = Window::Open(w);
+  if (!window) return false;
+  engine.AddModule<WindowModule>(window);
+  auto gl = std::make_unique<GLRenderBackend>([window](int* x, int* y) { window->DrawableSize(x, y); },
+                                              [window] { window->Swap(); });
+  if (!gl->ok()) return false;
+  engine.AddModule<RenderModule>(std::move(gl));
+  engine.AddModule<AudioModule>(std::make_unique<SdlAudioBackend>());
+  engine.AddModule<UIModule>();
+  return true;
+}
 
 int RunGame(const Options& opt) {
   std::signal(SIGINT, OnSignal);
@@ -51,23 +108,51 @@ int RunGame(const Options& opt) {
   ApplyLaunchOptions(opt);
   content::RegisterContent();
   PlayerPrefs::Open(Application::persistentDataPath());
+  int exitCode = 0;
   {
     Engine engine;
-    if (!opt.headless) engine.SetClock(std::make_unique<RealClock>());
     InstallModules(engine, opt);
-    StartFirstScene(opt);
+    const bool windowed = engine.GetModule<WindowModule>() != nullptr;
+    const bool shooting = !opt.screenshot.empty();
+    if (!opt.headless && !windowed) {
+      Log::Error("no window could be opened (is there a display? try --headless or xvfb-run)");
+      exitCode = 1;
+    }
+    if (shooting && !windowed) {
+      Log::Error("--screenshot needs a window to render into");
+      exitCode = 1;
+    }
+    // Screenshots step a fixed frame so the same frames render every time.
+    if (windowed && !shooting) engine.SetClock(std::make_unique<RealClock>());
+    const int shotFrames = opt.frames ? *opt.frames : 60;
+    if (exitCode == 0) StartFirstScene(opt);
     const double frame = 1.0 / 60.0;
-    while (!g_interrupted && !Application::quitRequested() && !RunReport::exitRequested()) {
+    FramePacer pacer;
+    auto started = std::chrono::steady_clock::now();
+    long long framesAtStart = Time::frameCount();
+    while (exitCode == 0 && !g_interrupted && !Application::quitRequested() && !RunReport::exitRequested()) {
       if (opt.seconds && Time::timeAsDouble() >= *opt.seconds - 1e-9) break;
-      if (opt.frames && Time::frameCount() >= *opt.frames) break;
-      if (opt.headless) {
+      if (shooting) {
+        if (Time::frameCount() >= shotFrames) break;
+      } else if (opt.frames && Time::frameCount() >= *opt.frames) {
+        break;
+      }
+      if (!windowed || shooting) {
         engine.Step(frame);
       } else {
         engine.Step();
-        // No window yet: idle at roughly 60 frames per second.
-        struct timespec ts{0, 16'000'000};
-        nanosleep(&ts, nullptr);
+        pacer.Wait();
       }
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    long long drawn = Time::frameCount() - framesAtStart;
+    if (windowed && wall > 0 && drawn > 0) {
+      Log::Info(Str("rendered ", drawn, " frames in ", wall, " s: ", drawn / wall, " fps"));
+      RunReport::Set("fps", drawn / wall);
+    }
+    if (shooting && exitCode == 0) {
+      RenderModule* r = engine.GetModule<RenderModule>();
+      if (!r || !r->SaveScreenshot(opt.screenshot)) exitCode = 1;
     }
     engine.ApplicationQuit();
     if (opt.json) {
@@ -78,7 +163,7 @@ int RunGame(const Options& opt) {
     }
   }
   PlayerPrefs::Close();
-  return 0;
+  return exitCode;
 }
 
 }  // namespace slipangle_app

@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/boot/boot_content.h"
+#include "content/showcase/showcase.h"
 #include "content/track/freedrive.h"
 
 namespace content {
@@ -12,6 +13,7 @@ void RegisterContent() {
   // One line per content area: scenes and templates register themselves here.
   RegisterBoot();
   RegisterFreeDrive();
+  RegisterShowcase();
 }
 
 }  // namespace content
