@@ -47,6 +47,12 @@ BENCHMARK_F(RegistryFixture, SetIntKnownKey)(benchmark::State& state) {
   for (auto _ : state) MyPlayerPrefs::SetInt(key, ++v);
 }
 
+// The engine's store alone with the same key, for comparison.
+BENCHMARK_F(RegistryFixture, StoreOnlyGetInt)(benchmark::State& state) {
+  const std::string key = "Car_ID_250_Owned_State";
+  for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefs::GetInt(key, 0));
+}
+
 BENCHMARK_F(RegistryFixture, GetFloatKnownKey)(benchmark::State& state) {
   MyPlayerPrefs::SetFloat("Car_ID5 Dirt", 0.5f);
   const std::string key = "Car_ID5 Dirt";

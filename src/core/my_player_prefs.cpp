@@ -17,38 +17,102 @@ using platform::Str;
 
 namespace {
 
-// The index is hit on every typed read and write: a word-at-a-time hash costs a few
-// nanoseconds for the game's 10-30 character keys, well under the general-purpose one.
-struct KeyHash {
-  std::size_t operator()(const std::string& s) const noexcept {
-    std::uint64_t h = 0x243F6A8885A308D3ull ^ s.size();
-    const char* p = s.data();
-    std::size_t n = s.size();
-    while (n >= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p, 8);
-      h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-      h ^= h >> 29;
-      p += 8;
-      n -= 8;
+// The index is hit on every typed read and write, so it is a small open-addressing table of
+// (hash, position) with a word-at-a-time hash: one probe and one string compare for a known
+// key, a few nanoseconds for the game's 10-30 character keys.
+std::uint64_t Mix(std::uint64_t h, std::uint64_t w) noexcept {
+  h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 29);
+}
+
+std::uint64_t HashKey(const std::string& s) noexcept {
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  std::uint64_t h = 0x243F6A8885A308D3ull ^ n;
+  std::uint64_t w = 0;
+  if (n >= 8) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::memcpy(&w, p + i, 8);
+      h = Mix(h, w);
     }
-    if (n) {
-      std::uint64_t w = 0;
-      std::memcpy(&w, p, n);
-      h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-      h ^= h >> 29;
+    if (i < n) {  // the last 8 bytes, overlapping the previous word
+      std::memcpy(&w, p + n - 8, 8);
+      h = Mix(h, w);
     }
-    h *= 0xBF58476D1CE4E5B9ull;
-    return static_cast<std::size_t>(h ^ (h >> 31));
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    h = Mix(h, (static_cast<std::uint64_t>(a) << 32) | b);
+  } else if (n > 0) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    h = Mix(h, (static_cast<std::uint64_t>(u[0]) << 16) | (static_cast<std::uint64_t>(u[n / 2]) << 8) | u[n - 1]);
   }
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 31);
+}
+
+class KeyIndex {
+ public:
+  // Position of the first entry with `key`, or npos.
+  std::size_t Find(const std::vector<MyPlayerPrefs::PrefKey>& keys, const std::string& key) const {
+    if (slots_.empty()) return npos;
+    const std::uint64_t h = HashKey(key);
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (s.pos == kEmpty) return npos;
+      if (s.hash == h && keys[s.pos].Key == key) return s.pos;
+    }
+  }
+  // Adds keys[pos] unless its key is indexed already (the first entry wins).
+  void Add(const std::vector<MyPlayerPrefs::PrefKey>& keys, std::size_t pos) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow(keys);
+    if (Insert(keys, pos)) ++count_;
+  }
+  void Clear() {
+    slots_.clear();
+    mask_ = 0;
+    count_ = 0;
+  }
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+ private:
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t pos = kEmpty;
+  };
+  bool Insert(const std::vector<MyPlayerPrefs::PrefKey>& keys, std::size_t pos) {
+    const std::uint64_t h = HashKey(keys[pos].Key);
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.pos == kEmpty) {
+        s = {h, static_cast<std::uint32_t>(pos)};
+        return true;
+      }
+      if (s.hash == h && keys[s.pos].Key == keys[pos].Key) return false;
+    }
+  }
+  void Grow(const std::vector<MyPlayerPrefs::PrefKey>& keys) {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    mask_ = slots_.size() - 1;
+    for (const Slot& s : old)
+      if (s.pos != kEmpty) Insert(keys, s.pos);
+  }
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  std::size_t count_ = 0;
 };
 
 struct Registry {
   bool loaded = false;
-  std::vector<MyPlayerPrefs::PrefKey> keys;           // order of first use
-  std::unordered_map<std::string, std::size_t, KeyHash> index;  // key -> position of its first entry
-  std::string text;                                    // what "KeysList" holds
-  std::unordered_set<std::string> refused;             // keys with "|" already reported
+  std::vector<MyPlayerPrefs::PrefKey> keys;  // order of first use
+  KeyIndex index;                            // key -> position of its first entry
+  std::string text;                          // what "KeysList" holds
+  std::unordered_set<std::string> refused;   // keys with "|" already reported
 };
 
 Registry& R() {
@@ -59,6 +123,9 @@ Registry& R() {
 SA_STATIC_RESET(MyPlayerPrefs, [] { R() = Registry{}; });
 
 std::string Quote(const std::string& s) {
+  bool plain = true;
+  for (unsigned char c : s) plain &= c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  if (plain) return '"' + s + '"';  // the game's keys: nothing to escape
   return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -108,19 +175,18 @@ void MyPlayerPrefs::Init() {
   if (r.loaded) return;
   r.loaded = true;
   r.keys.clear();
-  r.index.clear();
+  r.index.Clear();
   r.text = PlayerPrefs::GetString(ProgressKeys::KeysList, "");
   if (r.text.empty()) return;
   r.keys = ParseText(r.text);
-  for (std::size_t i = 0; i < r.keys.size(); ++i) r.index.emplace(r.keys[i].Key, i);  // first entry wins
+  for (std::size_t i = 0; i < r.keys.size(); ++i) r.index.Add(r.keys, i);  // the first entry wins
   // Skipped pieces drop out at the next new key; a run that only reads never rewrites the save.
   r.text = ToText(r.keys);
 }
 
-void MyPlayerPrefs::reg(const std::string& key, const char* typ) {
-  Registry& r = R();
-  if (!r.loaded) Init();
-  if (r.index.find(key) != r.index.end()) return;
+namespace {
+// The first use of a key: kept out of line so the known-key path of reg stays small.
+[[gnu::noinline]] void RegisterNew(Registry& r, const std::string& key, const char* typ) {
   if (key.find('|') != std::string::npos) {
     // "|" separates entries: registering it would corrupt the registry for every later run.
     if (r.refused.insert(key).second)
@@ -128,11 +194,18 @@ void MyPlayerPrefs::reg(const std::string& key, const char* typ) {
     return;
   }
   r.keys.push_back({key, typ});
-  r.index.emplace(key, r.keys.size() - 1);
+  r.index.Add(r.keys, r.keys.size() - 1);
   // Appending gives the same text as rebuilding it from every entry.
   if (!r.text.empty()) r.text += '|';
   r.text += EntryText(r.keys.back());
   PlayerPrefs::SetString(ProgressKeys::KeysList, r.text);
+}
+}  // namespace
+
+void MyPlayerPrefs::reg(const std::string& key, const char* typ) {
+  Registry& r = R();
+  if (!r.loaded) Init();
+  if (r.index.Find(r.keys, key) == KeyIndex::npos) RegisterNew(r, key, typ);
 }
 
 int MyPlayerPrefs::GetInt(const std::string& key, int val) {
@@ -172,14 +245,14 @@ void MyPlayerPrefs::DeleteAll() {
   Registry& r = R();
   if (r.loaded) {
     r.keys.clear();
-    r.index.clear();
+    r.index.Clear();
     r.text.clear();
   }
 }
 
 bool MyPlayerPrefs::IsRegistered(const std::string& key) {
   Init();
-  return R().index.count(key) > 0;
+  return R().index.Find(R().keys, key) != KeyIndex::npos;
 }
 
 std::size_t MyPlayerPrefs::RegisteredCount() {

@@ -82,6 +82,23 @@ TEST_F(MyPlayerPrefsTest, OrderOfFirstUseSurvivesARestart) {
   EXPECT_EQ(PlayerPrefs::GetInt("alpha"), 5);
 }
 
+// The index grows as keys arrive; every key stays findable and reuse never appends.
+TEST_F(MyPlayerPrefsTest, ThousandsOfKeysKeepOneEntryEach) {
+  auto key = [](int i) { return i % 3 ? "Car_ID_" + std::to_string(i) + "_Paint" : "k" + std::to_string(i); };
+  for (int i = 0; i < 1200; ++i) MyPlayerPrefs::SetInt(key(i), i);
+  for (int i = 0; i < 1200; i += 7) MyPlayerPrefs::GetInt(key(i));
+  EXPECT_EQ(MyPlayerPrefs::RegisteredCount(), 1200u);
+  RestartEngine();
+  for (int i = 1199; i >= 0; --i) MyPlayerPrefs::SetFloat(key(i), 1.0f);
+  auto list = MyPlayerPrefs::GetKeyList();
+  ASSERT_EQ(list.size(), 1200u);
+  for (int i = 0; i < 1200; ++i) {
+    ASSERT_EQ(list[i].Key, key(i));
+    ASSERT_EQ(list[i].Type, "I");
+  }
+  EXPECT_FALSE(MyPlayerPrefs::IsRegistered("Car_ID_1201_Paint"));
+}
+
 TEST_F(MyPlayerPrefsTest, KeysNeedingJsonEscapesRoundTrip) {
   const std::string odd = "say \"hi\"\\ \xE6\xBC\x82 \t";
   MyPlayerPrefs::SetInt(odd, 3);
