@@ -67,10 +67,11 @@ class GameEnvironment {
   static std::string ServerVersion();
   static std::string ServerVersion(const std::string& version, platform::RuntimePlatform platform);
 
-  // A copy of the race definition with that number, or none. Reads the catalogue afresh.
+  // A copy of the race definition with that number, or none. Reads the catalogue afresh and
+  // releases it again (only the catalogue: other loaded templates stay).
   static std::optional<RaceSetup> GetRaceByIdx(int idx);
   // The car template's own CarManager (not a scene copy), or null. Valid until templates are
-  // released (the next GetRaceByIdx): use it at once, keep the number.
+  // released (Resources::UnloadUnusedAssets): use it at once, keep the number.
   static CarManager* GetCarByIdx(int idx);
 
   static void ResetStatics();  // tests

@@ -11,10 +11,11 @@ using namespace platform;
 MyDebug* MyDebug::instance = nullptr;
 
 namespace {
-bool g_subscribed = false;
+std::uint64_t g_subscription = 0;  // the one log callback, shared by every console of the run
 SA_STATIC_RESET(MyDebug, [] {
   MyDebug::instance = nullptr;
-  g_subscribed = false;
+  if (g_subscription) platform::Log::messageReceived().Remove(g_subscription);
+  g_subscription = 0;
 });
 }  // namespace
 
@@ -26,6 +27,7 @@ MyDebug::MyDebug() {
 
 MyDebug* MyDebug::Instance() {
   if (instance) return instance;
+  if (!Engine::Instance()) return nullptr;
   GameObject* go = nullptr;
   if (GameObject* tmpl = Resources::Load(kTemplate)) go = Instantiate(tmpl);
   if (!go) go = GameObject::Create(kTemplate);
@@ -44,10 +46,7 @@ void MyDebug::Start() {
   }
   instance = this;
   if (!transform()->parent()) DontDestroyOnLoad(gameObject());
-  if (!g_subscribed) {
-    g_subscribed = true;
-    platform::Log::messageReceived().Add(&MyDebug::Log);
-  }
+  if (!g_subscription) g_subscription = platform::Log::messageReceived().Add(&MyDebug::Log);
   HidePanel();
 }
 
@@ -85,8 +84,12 @@ void MyDebug::HidePanel() {
   if (GameObject* p = Panel.get()) p->SetActive(false);
 }
 
-void MyDebug::Show() { Instance()->ShowPanel(); }
-void MyDebug::Hide() { Instance()->HidePanel(); }
+void MyDebug::Show() {
+  if (MyDebug* console = Instance()) console->ShowPanel();
+}
+void MyDebug::Hide() {
+  if (MyDebug* console = Instance()) console->HidePanel();
+}
 void MyDebug::CloseBtn() { HidePanel(); }
 void MyDebug::ClearBtn() {
   LogMsg.clear();

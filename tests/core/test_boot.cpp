@@ -199,6 +199,13 @@ TEST_F(BootTest, ConsoleOpensWithFourFingersOrF12) {
   EXPECT_TRUE(console->LogMsg.empty());
   EXPECT_EQ(console->LogTxt->text, "");
   EXPECT_EQ(MyDebug::Instance(), console);
+
+  // A new run's console hears each message once.
+  RestartEngine();
+  MyDebug* next = MyDebug::Instance();
+  Step();
+  Log::Info("after restart");
+  EXPECT_THAT(next->LogMsg, testing::ElementsAre("after restart"));
 }
 
 // ---- tutorial ----
