@@ -10,6 +10,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/graphic.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -271,6 +272,19 @@ TEST_F(LoadLevelTest, WithoutATemplateAndToTheGarage) {
   // The garage's own GameManager gave way to the one that carried the load.
   EXPECT_EQ(GameManager::Instance, first);
   EXPECT_EQ(FindObjectsOfType<GameManager>().size(), 1u);
+}
+
+TEST_F(LoadLevelTest, ThePackagedLoadingScreenShowsTranslatedAndGoes) {
+  Localization::SetLanguage("fr");
+  GameEnvironment::LoadLevel("TestTrack", "", Resources::Load("LoadingScreen"));
+  Step(2);
+  GameObject* screen = GameObject::Find("LoadingScreen(Clone)");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->transform()->FindDeep("Loading")->gameObject()->GetComponent<Text>()->text, "Chargement...");
+  ASSERT_TRUE(StepUntil([] { return RaceEnvironment::isLoaded; }, 200));
+  EXPECT_NE(GameObject::Find("LoadingScreen(Clone)"), nullptr);
+  StepSeconds(1.2);
+  EXPECT_EQ(GameObject::Find("LoadingScreen(Clone)"), nullptr);
 }
 
 TEST_F(LoadLevelTest, OnlineScreenGetsTwoMoreSeconds) {

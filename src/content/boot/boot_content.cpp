@@ -163,6 +163,20 @@ void BuildPanelInfo(GameObject& root) {
   root.AddComponent<InfoPanel>()->Txt = txt;
 }
 
+// The screen shown over a scene change: a full-screen canvas that fades out when its
+// animator's "show" goes false.
+void BuildLoadingScreen(GameObject& root) {
+  GameObject* canvas = MakeCanvas("Canvas", root.transform(), 950);
+  canvas->AddComponent<CanvasGroup>();
+  canvas->AddComponent<Animator>()->SetBool("show", true);
+  GameObject* bg = UIObject("Background", canvas->transform());
+  RectOf(bg)->Stretch();
+  bg->AddComponent<Image>()->color = Color{0.05f, 0.05f, 0.08f, 1};
+  MakeText("Loading", bg->transform(), "Boot.Loading", 32, {0.5f, 0.5f}, {600, 60})
+      ->gameObject()
+      ->AddComponent<LocalTxt>();
+}
+
 // ---- scenes ----
 
 void BuildBoot() {
@@ -281,6 +295,7 @@ void RegisterBoot() {
   Resources::RegisterTemplate("RaceList", BuildRaceList);
   Resources::RegisterTemplate(MyDebug::kTemplate, BuildMyDebug);
   Resources::RegisterTemplate(InfoPanel::kTemplate, BuildPanelInfo);
+  Resources::RegisterTemplate("LoadingScreen", BuildLoadingScreen);
   RegisterCars();
   InstallStartup();
 }
