@@ -7,9 +7,11 @@
 
 #include "content/content.h"
 #include "content/track/freedrive.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/run_report.h"
 #include "platform/scene.h"
+#include "platform/vehicle/drift_bot.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "support/engine_fixture.h"
 
@@ -47,11 +49,27 @@ TEST_F(FreeDriveTest, SceneHasTheNamedObjectsAndTheCarOnTheSpawn) {
   EXPECT_TRUE(RunReport::Has("wall_hits"));
 }
 
+// Keeps the first barrier hit the car reports.
+class FirstHit : public Component {
+ public:
+  SA_COMPONENT(FirstHit)
+  bool seen = false;
+  Vector3 normal{0}, impulse{0}, relativeVelocity{0};
+  void OnCollisionEnter(const Collision& c) override {
+    if (seen || !c.gameObject || !c.gameObject->CompareTag("Barrier") || c.contacts.empty()) return;
+    seen = true;
+    normal = c.contacts[0].normal;
+    impulse = c.impulse;
+    relativeVelocity = c.relativeVelocity;
+  }
+};
+
 TEST_F(FreeDriveTest, DrivingIntoTheBarrierRaisesOneHitWithASensibleContact) {
   SceneManager::LoadScene("freedrive");
   Step(2);
   GameObject* car = GameObject::FindWithTag("Player");
   auto* vc = car->GetComponent<VehicleController>();
+  auto* first = car->AddComponent<FirstHit>();
   // Hard right from the start line runs straight into the outside barrier.
   for (int i = 0; i < 240; ++i) {
     vc->input = {1, 0, i < 40 ? 1.0f : 0.0f, 0};
@@ -59,6 +77,39 @@ TEST_F(FreeDriveTest, DrivingIntoTheBarrierRaisesOneHitWithASensibleContact) {
     if (car->GetComponent<content::WallHitCounter>()->hits > 0) break;
   }
   EXPECT_EQ(car->GetComponent<content::WallHitCounter>()->hits, 1);
+  ASSERT_TRUE(first->seen);
+  EXPECT_LT(std::fabs(first->normal.y), 0.3f);                    // a wall, not the floor
+  EXPECT_GT(Vec3::Magnitude(first->impulse), 100.0f);             // a 1250 kg car at speed
+  EXPECT_GT(Vec3::Dot(first->impulse, first->normal), 0.0f);      // pushes the car off the wall
+  EXPECT_GT(Vec3::Dot(first->relativeVelocity, first->normal), 1.0f);  // the car was closing in
+}
+
+TEST_F(FreeDriveTest, BotDrivesThreeLapsDriftingAQuarterOfTheTimeWithinTheTrack) {
+  LaunchOptions::Current().autopilot = true;
+  SceneManager::LoadScene("freedrive");
+  Step(2);
+  GameObject* car = GameObject::FindWithTag("Player");
+  ASSERT_TRUE(car);
+  auto* bot = car->GetComponent<DriftBot>();
+  ASSERT_TRUE(bot);
+  auto* session = GameObject::Find("FreeDrive")->GetComponent<content::FreeDriveSession>();
+  auto* gate = session->gate.get();
+  float worstOffset = 0;
+  const bool done = StepUntil(
+      [&] {
+        worstOffset = std::max(worstOffset, std::fabs(bot->lateralOffset()));
+        return gate->laps >= 3;
+      },
+      150 * 60);
+  ASSERT_TRUE(done) << "laps " << gate->laps << " after " << session->seconds << " s";
+  EXPECT_GE(session->secondsDrifting, 0.25 * session->seconds)
+      << session->secondsDrifting << " of " << session->seconds;
+  // Half the width is 7 m; the car's half width keeps its centre inside 6.2 m.
+  EXPECT_LT(worstOffset, 6.5f);
+  EXPECT_GT(session->maxAbsDriftAngle, 0.5f);
+  const std::string json = RunReport::ToJson();
+  for (const char* key : {"seconds", "laps", "max_abs_drift_angle", "seconds_drifting", "top_speed_kmh", "wall_hits"})
+    EXPECT_NE(json.find(std::string("\"") + key + "\""), std::string::npos) << key;
 }
 
 TEST_F(FreeDriveTest, MissingOrBrokenCarDataGivesTheDefaultCar) {

@@ -787,7 +787,18 @@ struct World {
         if (!other || other->kind == Kind::Trigger) continue;
         ExactOverlap cb;
         cb.ghost = ghost;
-        dynamics.contactPairTest(ghost, o, cb);
+        if (auto* compound = dynamic_cast<btCompoundShape*>(o->getCollisionShape())) {
+          // Compounds are tested child by child (the pair test does not descend into them).
+          btCollisionObject part;
+          for (int k = 0; k < compound->getNumChildShapes() && !cb.hit; ++k) {
+            part.setCollisionShape(compound->getChildShape(k));
+            part.setWorldTransform(o->getWorldTransform() * compound->getChildTransform(k));
+            dynamics.contactPairTest(ghost, &part, cb);
+            if (cb.hit) cb.otherIndex = k;
+          }
+        } else {
+          dynamics.contactPairTest(ghost, o, cb);
+        }
         if (!cb.hit) continue;
         Collider* oc = other->ColliderAt(cb.otherIndex);
         if (!oc) continue;

@@ -95,6 +95,7 @@ void DriftBot::FixedUpdate() {
     in.brake = 0.8f;  // held at a standstill this is reverse
     in.steer = headingErr > 0 ? -1.0f : 1.0f;
     car->input = in;
+    lastBeta_ = beta;
     return;
   }
   if (kmh < 4.0f && car->throttleInput() > 0.3f)
@@ -139,23 +140,24 @@ void DriftBot::FixedUpdate() {
   };
 
   if (drifting_) {
-    // Course: aim the velocity at the line ahead; angle: hold the target slip with the
-    // throttle, place the front wheels along the velocity plus a correction.
-    const float desiredCourse = Yaw(toTarget);
-    const float courseErr = Wrap(desiredCourse - course);
-    const float betaTarget = -turn * targetDriftAngle;
-    float delta = beta + 0.9f * (beta - betaTarget) + 1.1f * courseErr;
-    in.steer = steerFor(delta * Mathf::Rad2Deg);
-    const float angleErr = std::fabs(betaTarget) - std::fabs(beta);
-    float throttle = 0.55f + 1.6f * angleErr - 0.6f * Mathf::Clamp(-courseErr * turn, -0.5f, 0.5f);
-    if (kmh > driftSpeedKmh + 15.0f) throttle -= 0.4f;
+    // Front wheels at the point ahead: sideways, that is already the counter-steer. The
+    // throttle holds the angle; running wide it lifts so the rear finds grip again.
+    // A growing slide gets caught early: more counter-steer and less throttle with its rate.
+    const float betaRate = (beta - lastBeta_) / dt;
+    const float growth = Mathf::Sign(beta) * betaRate;
+    const float aim = Wrap(Yaw(toTarget) - heading) + 0.3f * betaRate;
+    in.steer = steerFor(aim * Mathf::Rad2Deg);
+    const float angleErr = targetDriftAngle - std::fabs(beta);
+    const float outward = -turn * offset_;
+    float throttle = 0.6f + 1.5f * angleErr - 0.08f * outward - 0.6f * growth;
+    if (kmh > driftSpeedKmh + 12.0f) throttle -= 0.4f;
     if (kmh < driftSpeedKmh - 25.0f) throttle += 0.3f;
     in.throttle = Mathf::Clamp01(throttle);
     if (entryTimer_ > 0) {
       entryTimer_ -= dt;
-      in.handbrake = std::fabs(beta) < targetDriftAngle * 0.8f ? 1.0f : 0.0f;
-      in.steer = turn;
-      in.throttle = 0.4f;
+      in.handbrake = std::fabs(beta) < targetDriftAngle * 0.7f ? 1.0f : 0.0f;
+      in.steer = turn * 0.8f;
+      in.throttle = 0.5f;
     }
   } else {
     // Grip: pure pursuit to the point ahead, catching any leftover slide.
@@ -177,6 +179,7 @@ void DriftBot::FixedUpdate() {
       in.throttle = 0.6f;
     }
   }
+  lastBeta_ = beta;
   car->input = in;
 }
 

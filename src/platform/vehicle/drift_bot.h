@@ -37,6 +37,7 @@ class DriftBot : public Component {
   int index_ = -1;
   float offset_ = 0;
   bool drifting_ = false;
+  float lastBeta_ = 0;
   float entryTimer_ = 0, stuckTimer_ = 0, reverseTimer_ = 0, exitTimer_ = 0;
   int recoveries_ = 0;
 };

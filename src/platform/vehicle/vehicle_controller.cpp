@@ -252,16 +252,27 @@ void VehicleController::FixedUpdate() {
     const float fz = load[i];
     const float mu = TyreModel::LoadedGrip(w->grip, fz, nominalLoad, w->tyre);
     const float denom = std::max(std::fabs(vx), kLowSpeed);
-    // ABS: never more brake than the tyre can put on the road, so the wheel keeps turning
-    // near its peak slip. TCS: the same for the drive torque.
-    const float tractionTorque = mu * fz * R;
-    if (ABS && service > tractionTorque && std::fabs(vx) > 2.0f) {
-      Tb -= service - tractionTorque;
-      absActive_ = true;
-    }
-    if (TCS && w->driven && std::fabs(Td) > tractionTorque * 1.05f) {
-      Td = Mathf::Sign(Td) * tractionTorque * 1.05f;
-      tcsActive_ = true;
+    // ABS and TCS: cap the brake or drive torque at what the tyre can put on the road, and
+    // lower the cap while the wheel is past its peak slip, so it hovers near the peak instead
+    // of locking or spinning up.
+    const float peakTorque = mu * fz * R;
+    const float peak = w->tyre.peakSlipRatio;
+    const bool braking = ABS && service > 0 && std::fabs(vx) > 1.0f;
+    const bool driving = TCS && w->driven && Td != 0;
+    if (braking || driving) {
+      const bool past = braking ? w->slipRatio_ < -peak : w->slipRatio_ * Mathf::Sign(Td) > peak;
+      w->absFactor_ = past ? std::max(0.5f, w->absFactor_ - 4.0f * dt) : std::min(1.05f, w->absFactor_ + 1.5f * dt);
+      const float cap = w->absFactor_ * peakTorque;
+      if (braking && service > cap) {
+        Tb -= service - cap;
+        absActive_ = true;
+      }
+      if (driving && std::fabs(Td) > cap) {
+        Td = Mathf::Sign(Td) * cap;
+        tcsActive_ = true;
+      }
+    } else {
+      w->absFactor_ = 1.0f;
     }
     auto forceAt = [&](float om) { return TyreModel::Force((om * R - vx) / denom, vy / denom, mu, fz, w->tyre); };
 

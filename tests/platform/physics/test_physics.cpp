@@ -121,6 +121,31 @@ TEST_F(PhysicsTest, GateGivesExactlyOneEnterAndOneExit) {
   EXPECT_EQ(gateProbe->Count("center"), 0);  // triggers never block or collide
 }
 
+TEST_F(PhysicsTest, CompoundBodyThroughAGateTriggersOnceWithItsChildCollider) {
+  GameObject* gate = GameObject::Create("Gate");
+  gate->transform()->SetPosition({0, 1.5f, 0});
+  auto* box = gate->AddComponent<BoxCollider>();
+  box->size = {6, 3, 1};
+  box->isTrigger = true;
+  auto* probe = gate->AddComponent<Probe>();
+  GameObject* body = GameObject::Create("Car");
+  body->transform()->SetPosition({0, 0, -6});
+  auto* rb = body->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  GameObject* shell = GameObject::Create("Shell");
+  shell->transform()->SetParent(body->transform(), false);
+  auto* shellBox = shell->AddComponent<BoxCollider>();
+  shellBox->size = {1.8f, 1, 4};
+  shellBox->center = {0, 0.8f, 0};  // off the body's origin: a compound
+  Step(1);
+  rb->set_velocity({0, 0, 12});
+  StepSeconds(1.5);
+  EXPECT_EQ(probe->Count("tenter"), 1);
+  EXPECT_EQ(probe->Count("texit"), 1);
+  ASSERT_FALSE(probe->hits.empty());
+  EXPECT_EQ(probe->hits[0].other, "Shell");
+}
+
 TEST_F(PhysicsTest, TriggerNeedsExactOverlapNotBoundingBoxes) {
   // A thin diagonal gate: its bounding box covers the ball's path, the box itself does not.
   GameObject* gate = GameObject::Create("Gate");

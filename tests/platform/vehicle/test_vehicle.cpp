@@ -135,7 +135,7 @@ TEST_F(VehicleTest, HandbrakeTurnHoldsADriftForOverASecond) {
   float above = 0, maxAngle = 0;
   for (int i = 0; i < 150; ++i) {
     const float b = car->driftAngle();
-    const float steer = Mathf::Clamp(b * 1.25f, -1.0f, 1.0f);
+    const float steer = Mathf::Clamp(b * 1.0f, -1.0f, 1.0f);
     car->input = {b < 0.6f ? 1.0f : 0.6f, 0, steer, 0};
     Step(1);
     if (std::fabs(car->driftAngle()) > 0.5f) above += 1.0f / 60;
