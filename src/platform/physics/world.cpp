@@ -787,7 +787,8 @@ struct World {
         if (!other || other->kind == Kind::Trigger) continue;
         ExactOverlap cb;
         cb.ghost = ghost;
-        if (auto* compound = dynamic_cast<btCompoundShape*>(o->getCollisionShape())) {
+        if (o->getCollisionShape()->isCompound()) {
+          auto* compound = static_cast<btCompoundShape*>(o->getCollisionShape());
           // Compounds are tested child by child (the pair test does not descend into them).
           btCollisionObject part;
           for (int k = 0; k < compound->getNumChildShapes() && !cb.hit; ++k) {
