@@ -7,6 +7,7 @@
 namespace content {
 
 void RegisterContent() {
+  InstallStartup();  // per engine: an engine clears its scene callbacks when it ends
   static bool done = false;
   if (done) return;
   done = true;

@@ -281,7 +281,9 @@ void BuildMainMenu() {
 }  // namespace
 
 void InstallStartup() {
-  SceneManager::sceneLoaded().Add([](Scene, LoadSceneMode) {
+  static const int owner = 0;  // one hook however often this runs
+  SceneManager::sceneLoaded().RemoveAll(&owner);
+  SceneManager::sceneLoaded().Add(&owner, [](Scene, LoadSceneMode) {
     GameEnvironment::Init();  // the first scene load of the run does the work
     RunReport::Set("scene", SceneManager::GetActiveScene().name());
     RunReport::Set("language", Localization::CurrentLanguage());
@@ -297,7 +299,6 @@ void RegisterBoot() {
   Resources::RegisterTemplate(InfoPanel::kTemplate, BuildPanelInfo);
   Resources::RegisterTemplate("LoadingScreen", BuildLoadingScreen);
   RegisterCars();
-  InstallStartup();
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 namespace content {
 void RegisterBoot();
 // Runs GameEnvironment::Init when the first scene has loaded and keeps the run report's scene
-// and language current. RegisterBoot installs it; a test that builds its own engine calls it.
+// and language current. content::RegisterContent installs it for the running engine; calling
+// it again changes nothing.
 void InstallStartup();
 }  // namespace content
