@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "platform/input.h"
+#include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/dashboard.h"
+#include "platform/vehicle/player_input.h"
 #include "platform/vehicle/skidmarks.h"
 #include "platform/vehicle/tyre.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -236,6 +238,60 @@ TEST_F(GoldenHashTest, SameInputsGiveABitIdenticalTrajectory) {
   Car();
   const std::uint64_t second = DriveAndHash();
   EXPECT_EQ(first, second);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VehicleTest, StabilityControlFightsTheSlide) {
+  float maxAngle[2];
+  for (int esp = 0; esp < 2; ++esp) {
+    Fresh();
+    Car();
+    car->ESP = esp == 1;
+    RunUpTo(75);
+    bool acted = false;
+    maxAngle[esp] = 0;
+    // The same handbrake flick and no correction at all.
+    for (int i = 0; i < 120; ++i) {
+      car->input = {0.6f, 0, i < 25 ? -1.0f : 0.0f, i < 20 ? 1.0f : 0.0f};
+      Step(1);
+      acted |= car->espActive();
+      maxAngle[esp] = std::max(maxAngle[esp], std::fabs(car->driftAngle()));
+    }
+    EXPECT_EQ(acted, esp == 1);
+  }
+  EXPECT_LT(maxAngle[1], maxAngle[0] * 0.8f) << maxAngle[0] << " vs " << maxAngle[1];
+}
+
+TEST_F(VehicleTest, ChaseCameraFollowsAndCyclesItsModes) {
+  Car();
+  GameObject* rig = GameObject::Create("Rig");
+  auto* cam = rig->AddComponent<ChaseCamera>();
+  cam->target = Ref<Transform>(car->transform());
+  GameObject* controls = GameObject::Create("Controls");
+  auto* buttons = controls->AddComponent<MobileButtons>();
+  ASSERT_TRUE(cam->pivot.get());
+  EXPECT_EQ(cam->pivot.get()->parent(), rig->transform());
+  RunUpTo(40);
+  Step(30);
+  const Vector3 behind = car->transform()->InverseTransformPoint(rig->transform()->position());
+  EXPECT_LT(behind.z, -3.0f);
+  EXPECT_GT(behind.y, 1.0f);
+  EXPECT_EQ(cam->cameraMode, ChaseCamera::Chase);
+  buttons->NextCamera();
+  EXPECT_EQ(cam->cameraMode, ChaseCamera::Far);
+  for (int i = 0; i < ChaseCamera::ModeCount - 1; ++i) buttons->NextCamera();
+  EXPECT_EQ(cam->cameraMode, ChaseCamera::Chase);  // wraps round
+  cam->SetMode(ChaseCamera::Top);
+  Step(1);
+  EXPECT_GT(rig->transform()->position().y, car->transform()->position().y + 10.0f);
+  // Mobile buttons drive the car when no key is down.
+  buttons->gas.pressed = true;
+  const float v0 = car->speed();
+  Step(60);
+  EXPECT_GT(car->speed(), v0);
 }
 
 }  // namespace
