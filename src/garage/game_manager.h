@@ -12,8 +12,6 @@ class GameManager : public platform::Component {
  public:
   SA_COMPONENT(GameManager)
   static GameManager* Instance;  // the first one; a later copy destroys itself
-  // Credits of a fresh installation.
-  static constexpr int kDefaultPlayerMoney = 20000;
 
   // A new persistent "GameManager" object (its Awake makes it the instance).
   static GameManager* Create();
@@ -25,5 +23,6 @@ class GameManager : public platform::Component {
   void SetListenerEnabled(bool on);
   bool ListenerEnabled() const;
 
+  int Default_Player_Money = 20000;             // credits of a fresh installation
   platform::Ref<platform::AudioListener> AL;  // the listener on this object
 };

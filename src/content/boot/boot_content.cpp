@@ -262,14 +262,14 @@ void BuildMenuSounds() {
 
 // The garage until the garage screens exist: the garage manager, the money and a label.
 void BuildMainMenu() {
-  GameObject* gm = GameObject::Create("GameManager");
-  gm->AddComponent<GameManager>();
+  GameObject* gmObject = GameObject::Create("GameManager");
+  GameManager* gm = gmObject->AddComponent<GameManager>();
   GameObject* canvas = MakeCanvas("Canvas", nullptr);
   MakeText("Title", canvas->transform(), "MainMenu.Title", 48, {0.5f, 0.8f}, {800, 80})
       ->gameObject()
       ->AddComponent<LocalTxt>()
       ->ToUpper = true;
-  int money = MyPlayerPrefs::GetInt(ProgressKeys::PlayerMoney, GameManager::kDefaultPlayerMoney);
+  int money = MyPlayerPrefs::GetInt(ProgressKeys::PlayerMoney, gm->Default_Player_Money);
   Text* moneyText = MakeText("Current_Money_Text", canvas->transform(), "MainMenu.Money", 32, {0.5f, 0.6f}, {800, 60});
   moneyText->gameObject()->AddComponent<LocalTxt>()->val = GroupThousands(money) + " Cr.";
   MakeText("Soon", canvas->transform(), "MainMenu.Soon", 24, {0.5f, 0.4f}, {800, 50})
