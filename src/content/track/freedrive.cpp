@@ -138,6 +138,8 @@ void BuildFreeDriveScene() {
   GameObject* car = BuildVehicle(params, "Player Car");
   car->set_tag("Player");
   car->AddComponent<WallHitCounter>();
+  // The tyres roll through cones (the body still knocks them away) instead of climbing them.
+  for (WheelCollider* w : car->GetComponentsInChildren<WheelCollider>(true)) w->rayLayerMask &= ~(1u << kLayerProps);
   if (GameObject* spawn = GameObject::Find("FreeDrive Track/Car_Spawn_Position"))
     car->transform()->SetPositionAndRotation(spawn->transform()->position(), spawn->transform()->rotation());
   if (LaunchOptions::Current().autopilot) {
