@@ -72,7 +72,7 @@ struct CarRestriction {
   Aspiration AspirationFilter = Aspiration::Any;
   CarType CarTypeFilter = CarType::Any;
   int CarEraFilter = -1;
-  std::vector<int> CarIdFilters;
+  std::vector<int> CarIdFilters = {};
   static CarRestriction Of(const RaceSetup& race);
 };
 
@@ -101,7 +101,8 @@ class CarFilter {
 struct ChallengeChoice {
   int Challenge_ID = 0;
   RaceSetup Race;
-  RaceChallenge Challenge;
+  RaceChallenge Challenge;  // Race.Complicacy[CurrentStage]
+  int CurrentStage = 0;     // 0 Easy, 1 Normal, 2 Hard
 };
 
 // The state of the current race (nothing of it is saved).

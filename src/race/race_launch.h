@@ -1,0 +1,33 @@
+#pragma once
+// Starting a race or a practice run the way the challenge panel does it: fill the current
+// race state and load the track behind the loading screen (GameEnvironment::LoadLevel). The
+// main menu's race and practice buttons call these; the command line (--race N --level K,
+// --practice SCENE) goes through the main menu and ends up here too.
+#include <optional>
+#include <string>
+
+#include "race/race_catalogue.h"
+
+namespace RaceLaunch {
+
+// The chosen race and level as the challenge panel would hand them over; none when the race
+// is not in the catalogue or has no such level.
+std::optional<ChallengeChoice> Choose(int raceId, int level);
+
+// Starts race `raceId` at difficulty `level` (0 Easy, 1 Normal, 2 Hard). False (and a log
+// line) when there is no such race or level; nothing changes then.
+bool StartRace(int raceId, int level);
+// Free practice on a track scene: no targets, isRace false. False when the scene is unknown.
+bool StartPractice(const std::string& sceneName);
+
+// The loading screen template both use.
+constexpr const char* kLoadingScreen = "LoadingScreen";
+
+// Called by the HUD when a race finishes: writes the outcome to the run report and, for a run
+// started from the command line headless, asks the player to exit.
+void ReportFinish(const std::string& finishedBy);
+
+// Hooks the command-line start (--race/--practice) into the first main-menu load. Idempotent.
+void InstallCommandLineStart();
+
+}  // namespace RaceLaunch
