@@ -117,14 +117,14 @@ TEST(CarFilterTest, EligibilityRule) {
     bool allowed;
   } cases[] = {
       {"no restriction", {}, true},
-      {"origin matches", {CarOrigin::Japan}, true},
-      {"origin differs", {CarOrigin::USA}, false},
-      {"aspiration differs", {CarOrigin::Any, Aspiration::NA}, false},
-      {"drive differs", {CarOrigin::Any, Aspiration::Any, CarType::_4WD}, false},
-      {"era 0 is a restriction", {CarOrigin::Any, Aspiration::Any, CarType::Any, 0}, true},
-      {"era 1 excludes era 0", {CarOrigin::Any, Aspiration::Any, CarType::Any, 1}, false},
-      {"listed id", {CarOrigin::Any, Aspiration::Any, CarType::Any, -1, {1, 4}}, true},
-      {"unlisted id", {CarOrigin::Any, Aspiration::Any, CarType::Any, -1, {1, 7}}, false},
+      {"origin matches", {.OriginFilter = CarOrigin::Japan}, true},
+      {"origin differs", {.OriginFilter = CarOrigin::USA}, false},
+      {"aspiration differs", {.AspirationFilter = Aspiration::NA}, false},
+      {"drive differs", {.CarTypeFilter = CarType::_4WD}, false},
+      {"era 0 is a restriction", {.CarEraFilter = 0}, true},
+      {"era 1 excludes era 0", {.CarEraFilter = 1}, false},
+      {"listed id", {.CarIdFilters = {1, 4}}, true},
+      {"unlisted id", {.CarIdFilters = {1, 7}}, false},
       {"all match", {CarOrigin::Japan, Aspiration::Turbo, CarType::FR, 0, {4}}, true},
   };
   for (const auto& c : cases) EXPECT_EQ(CarMeetsRestriction(c.r, car), c.allowed) << c.what;
