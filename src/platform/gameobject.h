@@ -65,6 +65,10 @@ class Component : public Object {
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnCollisionStay(const Collision& /*collision*/) {}
   virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  // Whether trigger and collision callbacks reach this component while it is disabled (its
+  // object still active). Off by default; a dormant component that reacts to its first
+  // contact (the finish gate's lap counter) turns it on.
+  virtual bool ReceivesPhysicsWhenDisabled() const { return false; }
 
   // Timed sequences owned by this component.
   SequenceHandle StartSequence(Sequence sequence);

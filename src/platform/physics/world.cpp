@@ -856,7 +856,10 @@ struct World {
       for (const auto& c : bodyObject->components()) targets.emplace_back(c.get());
     for (const Ref<Component>& r : targets) {
       Component* c = r.get();
-      if (c && c->isActiveAndEnabled()) fn(c);
+      if (!c) continue;
+      if (c->isActiveAndEnabled() ||
+          (c->ReceivesPhysicsWhenDisabled() && c->awoken() && c->gameObject()->activeInHierarchy()))
+        fn(c);
     }
   }
 
