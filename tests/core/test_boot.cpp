@@ -22,13 +22,14 @@
 using namespace platform;
 using slipangle_test::EngineTest;
 
-// The race HUD's scorer as TextManager sees it: a component of that type name.
+namespace {
+
+// The race HUD's scorer as TextManager sees it: a component of that type name (kept local, so
+// it never meets the real scorer class at link time).
 class Drift_Score : public Component {
  public:
   SA_COMPONENT(Drift_Score)
 };
-
-namespace {
 
 class BootTest : public EngineTest {
  protected:
