@@ -5,13 +5,16 @@
 // --practice SCENE) goes through the main menu and ends up here too.
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/gameobject.h"
+#include "platform/math.h"
 #include "race/race_catalogue.h"
 
 namespace RaceLaunch {
 
-// The chosen race and level as the challenge panel would hand them over; none when the race
-// is not in the catalogue or has no such level.
+// The chosen race and level as the challenge panel hands them over; none when the race is
+// not in the catalogue or has no such level.
 std::optional<ChallengeChoice> Choose(int raceId, int level);
 
 // Starts race `raceId` at difficulty `level` (0 Easy, 1 Normal, 2 Hard). False (and a log
@@ -19,9 +22,6 @@ std::optional<ChallengeChoice> Choose(int raceId, int level);
 bool StartRace(int raceId, int level);
 // Free practice on a track scene: no targets, isRace false. False when the scene is unknown.
 bool StartPractice(const std::string& sceneName);
-
-// The loading screen template both use.
-constexpr const char* kLoadingScreen = "LoadingScreen";
 
 // Called by the HUD when a race finishes: writes the outcome to the run report and, for a run
 // started from the command line headless, asks the player to exit.
@@ -31,3 +31,11 @@ void ReportFinish(const std::string& finishedBy);
 void InstallCommandLineStart();
 
 }  // namespace RaceLaunch
+
+// The line the driving bot follows with --autopilot: a track puts one on its root object
+// with the track's closed centre line, in driving order.
+class RacingLine : public platform::Component {
+ public:
+  SA_COMPONENT(RacingLine)
+  std::vector<platform::Vector3> path;
+};
