@@ -137,6 +137,9 @@ int RunGame(const Options& opt) {
       } else if (opt.frames && Time::frameCount() >= *opt.frames) {
         break;
       }
+      if (shooting && Time::frameCount() == shotFrames - 1) {
+        if (RenderModule* r = engine.GetModule<RenderModule>()) r->CaptureNextFrame();
+      }
       if (!windowed || shooting) {
         engine.Step(frame);
       } else {
@@ -147,7 +150,9 @@ int RunGame(const Options& opt) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     long long drawn = Time::frameCount() - framesAtStart;
     if (windowed && wall > 0 && drawn > 0) {
-      Log::Info(Str("rendered ", drawn, " frames in ", wall, " s: ", drawn / wall, " fps"));
+      const RenderStats* st = engine.GetModule<RenderModule>() ? &engine.GetModule<RenderModule>()->stats() : nullptr;
+      Log::Info(Str("rendered ", drawn, " frames in ", wall, " s: ", drawn / wall, " fps (last frame: ",
+                    st ? st->drawCalls : 0, " draws, ", st ? st->triangles : 0, " triangles)"));
       RunReport::Set("fps", drawn / wall);
     }
     if (shooting && exitCode == 0) {

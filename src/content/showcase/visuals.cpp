@@ -106,6 +106,7 @@ void AddTrackVisuals(GameObject* root) {
       Material* grass = Material::Create("Grass", Color::white(), NoiseTexture("Grass", Color(0.30f, 0.46f, 0.20f, 1), 0.10f));
       grass->mainTextureScale = {box->size.x / 5.0f, box->size.z / 5.0f};
       grass->glossiness = 0.0f;
+      grass->renderQueue = 2100;  // after the road and everything on it, which hide most of it
       Draw(ground->gameObject(), Meshes::Box(box->size), grass);
     }
   }
@@ -144,7 +145,8 @@ void AddTrackVisuals(GameObject* root) {
       mids.push_back(mids[1]);
       Material* asphalt = Material::Create("Asphalt", Color::white(), NoiseTexture("Asphalt", Color(0.30f, 0.30f, 0.32f, 1), 0.06f));
       asphalt->mainTextureScale = {2.0f, 0.3f};
-      asphalt->glossiness = 0.15f;
+      asphalt->glossiness = 0.0f;
+      asphalt->renderQueue = 2050;
       GameObject* road = Child(root, "Road");
       Draw(road, Meshes::Ribbon(mids, width / widths + 0.6f), asphalt);
     } else {

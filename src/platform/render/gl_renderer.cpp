@@ -22,82 +22,84 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uUVST;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
-  vUV = aUV * uUVST.xy + uUVST.zw;
-  vColor = aColor;
-  gl_Position = uViewProj * w;
-})";
-
-const char* kWorldFS = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
-uniform vec4 uColor;
-uniform sampler2D uTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform int uUnlit;
 uniform float uGloss;
-uniform vec3 uEmission;
-uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform int uFogOn;
-out vec4 frag;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vLight;  // diffuse light at the vertex
+out vec3 vSpec;   // highlight at the vertex
+out float vFog;
 void main() {
-  vec4 base = texture(uTex, vUV) * uColor * vColor;
-  vec3 c;
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vUV = aUV * uUVST.xy + uUVST.zw;
+  vColor = aColor;
+  // Lit per vertex: the scenes are low-poly with flat faces, and software GL pays per pixel.
   if (uUnlit == 1) {
-    c = base.rgb;
+    vLight = vec3(1.0);
+    vSpec = vec3(0.0);
   } else {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec3 n = normalize(uNormalMat * aNormal);
     vec3 L = -uLightDir;
     float d = max(dot(n, L), 0.0);
-    vec3 V = normalize(uEye - vWorld);
-    vec3 H = normalize(L + V);
-    float s = pow(max(dot(n, H), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * step(0.0, d);
     vec3 amb = uAmbient * mix(0.65, 1.1, 0.5 + 0.5 * n.y);
-    c = base.rgb * (amb + uLightColor * d) + uLightColor * s * 0.6;
+    vLight = amb + uLightColor * d;
+    vec3 V = normalize(uEye - w.xyz);
+    vec3 H = normalize(L + V);
+    vSpec = uGloss > 0.0 ? uLightColor * (pow(max(dot(n, H), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * step(0.0, d) * 0.6)
+                         : vec3(0.0);
   }
-  c += uEmission;
-  if (uFogOn == 1) {
-    float dist = length(uEye - vWorld);
-    float f = clamp((dist - uFog.x) / max(1.0, uFog.y - uFog.x), 0.0, 1.0);
-    c = mix(c, uFogColor, f);
-  }
-  frag = vec4(c, base.a);
+  float dist = length(uEye - w.xyz);
+  vFog = uFogOn == 1 ? clamp((dist - uFog.x) / max(1.0, uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+  gl_Position = uViewProj * w;
+})";
+
+const char* kWorldFS = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vLight;
+in vec3 vSpec;
+in float vFog;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform vec3 uEmission;
+uniform vec3 uFogColor;
+out vec4 frag;
+void main() {
+  vec4 base = uColor * vColor;
+  if (uHasTex == 1) base *= texture(uTex, vUV);  // untextured surfaces skip the fetch
+  vec3 c = base.rgb * vLight + vSpec + uEmission;
+  frag = vec4(mix(c, uFogColor, vFog), base.a);
 })";
 
 const char* kSkyVS = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
+  // The view ray is linear across the screen, so it is worked out per corner only.
+  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 })";
 
 const char* kSkyFS = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 frag;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
-  vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(d.y * 1.6, 0.0, 1.0), 0.7))
+  vec3 d = normalize(vRay);
+  float t = clamp(d.y * 1.6, 0.0, 1.0);
+  vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, t * (2.0 - t))
                       : mix(uHorizon, uGround, clamp(-d.y * 6.0, 0.0, 1.0));
   frag = vec4(c, 1.0);
 })";
@@ -179,57 +181,52 @@ struct GLRenderBackend::Impl {
   GLuint world = 0, sky = 0, ui = 0;
   GLuint skyVao = 0, uiVao = 0, uiVbo = 0, uiIbo = 0;
   GLuint white = 0;
-  // Framebuffers: the multisampled one (when samples > 0) resolves into `resolve`.
+  // The multisampled target (when samples > 0), resolved into the window's back buffer.
   GLuint msFbo = 0, msColor = 0, msDepth = 0;
-  GLuint fbo = 0, color = 0, depth = 0;
   int fbW = 0, fbH = 0, fbSamples = -1;
+  bool capture = false;
+  std::vector<std::uint8_t> shot;
+  int shotW = 0, shotH = 0;
   int wantSamples = 0, maxSamples = 0;
   long long frame = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Texture2D*, GpuTexture> textures;
   // Uniform locations of the world program.
   GLint uModel, uViewProj, uNormalMat, uUVST, uColor, uTex, uLightDir, uLightColor, uAmbient, uEye, uUnlit, uGloss,
-      uEmission, uFogColor, uFog, uFogOn;
+      uEmission, uFogColor, uFog, uFogOn, uHasTex;
 
   void DestroyTargets() {
-    GLuint fbs[] = {msFbo, fbo};
-    glDeleteFramebuffers(2, fbs);
-    GLuint rbs[] = {msColor, msDepth, color, depth};
-    glDeleteRenderbuffers(4, rbs);
-    msFbo = msColor = msDepth = fbo = color = depth = 0;
+    if (msFbo) glDeleteFramebuffers(1, &msFbo);
+    GLuint rbs[] = {msColor, msDepth};
+    glDeleteRenderbuffers(2, rbs);
+    msFbo = msColor = msDepth = 0;
   }
 
   void EnsureTargets(int w, int h) {
-    int s = std::clamp(wantSamples, 0, maxSamples);
-    if (s == 1) s = 0;
-    if (w == fbW && h == fbH && s == fbSamples && fbo) return;
+    int want = std::clamp(wantSamples, 0, maxSamples);
+    if (want == 1) want = 0;
+    if (w == fbW && h == fbH && want == fbSamples) return;
     DestroyTargets();
     fbW = w;
     fbH = h;
-    fbSamples = s;
-    auto make = [&](GLuint& f, GLuint& c, GLuint& d, int samples) {
-      glGenFramebuffers(1, &f);
-      glBindFramebuffer(GL_FRAMEBUFFER, f);
-      glGenRenderbuffers(1, &c);
-      glBindRenderbuffer(GL_RENDERBUFFER, c);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c);
-      glGenRenderbuffers(1, &d);
-      glBindRenderbuffer(GL_RENDERBUFFER, d);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d);
-      return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    };
-    if (!make(fbo, color, depth, 0)) Log::Error("opengl: the frame buffer is incomplete");
-    if (s > 0 && !make(msFbo, msColor, msDepth, s)) {
-      Log::Warning(Str("opengl: ", s, "x multisampling is not available; drawing without it"));
-      GLuint f[] = {msFbo};
-      glDeleteFramebuffers(1, f);
-      GLuint r[] = {msColor, msDepth};
-      glDeleteRenderbuffers(2, r);
-      msFbo = msColor = msDepth = 0;
+    fbSamples = want;
+    if (want == 0) return;
+    glGenFramebuffers(1, &msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+    glGenRenderbuffers(1, &msColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, want, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+    glGenRenderbuffers(1, &msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, want, GL_DEPTH24_STENCIL8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning(Str("opengl: ", want, "x multisampling is not available; drawing without it"));
+      DestroyTargets();
       fbSamples = 0;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
   GLuint Texture(const Texture2D* t) {
@@ -243,7 +240,7 @@ struct GLRenderBackend::Impl {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
     bool mips = t->repeat && t->smooth;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : t->smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_NEAREST : t->smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->smooth ? GL_LINEAR : GL_NEAREST);
     GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -345,6 +342,7 @@ GLRenderBackend::GLRenderBackend(std::function<void(int*, int*)> drawableSize, s
   GLint* locs[] = {&g.uModel, &g.uViewProj, &g.uNormalMat, &g.uUVST, &g.uColor, &g.uTex, &g.uLightDir, &g.uLightColor,
                    &g.uAmbient, &g.uEye, &g.uUnlit, &g.uGloss, &g.uEmission, &g.uFogColor, &g.uFog, &g.uFogOn};
   for (int i = 0; i < 16; ++i) *locs[i] = glGetUniformLocation(g.world, names[i]);
+  g.uHasTex = glGetUniformLocation(g.world, "uHasTex");
   glGenVertexArrays(1, &g.skyVao);
   glGenVertexArrays(1, &g.uiVao);
   glGenBuffers(1, &g.uiVbo);
@@ -401,14 +399,16 @@ void GLRenderBackend::Draw(const RenderFrame& f, RenderStats& stats) {
   int W = 0, H = 0;
   g.drawableSize(&W, &H);
   if (W <= 0 || H <= 0) return;
+  // Without multisampling the frame goes straight into the window's back buffer (software GL
+  // pays for every full-screen copy); with it, into a multisampled buffer resolved on show.
   g.EnsureTargets(W, H);
-  GLuint target = g.msFbo ? g.msFbo : g.fbo;
+  GLuint target = g.msFbo ? g.msFbo : 0;
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, W, H);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // UI and camera rectangles are in screen units; the drawable may differ (a pending resize).
   float sx = f.width > 0 ? static_cast<float>(W) / f.width : 1.0f;
   float sy = f.height > 0 ? static_cast<float>(H) / f.height : 1.0f;
@@ -422,31 +422,14 @@ void GLRenderBackend::Draw(const RenderFrame& f, RenderStats& stats) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     Matrix4x4 vp = cf.projection * cf.view;
+    glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
       case Camera::ClearFlags::SolidColor:
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
-        glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-      case Camera::ClearFlags::Skybox: {
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(g.sky);
-        Matrix4x4 inv = glm::inverse(vp);
-        glUniformMatrix4fv(glGetUniformLocation(g.sky, "uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
-        Color t = RenderSettings::skyTopColor, h = RenderSettings::skyHorizonColor, gr = RenderSettings::fogColor * 0.85f;
-        glUniform3f(glGetUniformLocation(g.sky, "uTop"), t.r, t.g, t.b);
-        glUniform3f(glGetUniformLocation(g.sky, "uHorizon"), h.r, h.g, h.b);
-        glUniform3f(glGetUniformLocation(g.sky, "uGround"), gr.r, gr.g, gr.b);
-        glBindVertexArray(g.skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        break;
-      }
+      case Camera::ClearFlags::Skybox:  // the sky is drawn after the opaque geometry
       case Camera::ClearFlags::Depth:
-        glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         break;
       case Camera::ClearFlags::Nothing:
@@ -483,6 +466,7 @@ void GLRenderBackend::Draw(const RenderFrame& f, RenderStats& stats) {
           glUniform1f(g.uGloss, std::clamp(m->glossiness, 0.0f, 1.0f));
           glUniform3f(g.uEmission, m->emission.r, m->emission.g, m->emission.b);
           glBindTexture(GL_TEXTURE_2D, g.Texture(m->mainTexture.get()));
+          glUniform1i(g.uHasTex, m->mainTexture ? 1 : 0);
           if (m->doubleSided) glDisable(GL_CULL_FACE);
           else glEnable(GL_CULL_FACE);
           if (transparent) {
@@ -505,8 +489,24 @@ void GLRenderBackend::Draw(const RenderFrame& f, RenderStats& stats) {
       }
     };
     glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
     drawList(cf.opaque, false);
+    if (cam.clearFlags == Camera::ClearFlags::Skybox) {
+      // Only where nothing was drawn: the sky sits on the far plane and fails the depth test
+      // everywhere else.
+      glDisable(GL_CULL_FACE);
+      glDepthMask(GL_FALSE);
+      glUseProgram(g.sky);
+      Matrix4x4 inv = glm::inverse(vp);
+      glUniformMatrix4fv(glGetUniformLocation(g.sky, "uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
+      Color t = RenderSettings::skyTopColor, h = RenderSettings::skyHorizonColor, gr = RenderSettings::fogColor * 0.85f;
+      glUniform3f(glGetUniformLocation(g.sky, "uTop"), t.r, t.g, t.b);
+      glUniform3f(glGetUniformLocation(g.sky, "uHorizon"), h.r, h.g, h.b);
+      glUniform3f(glGetUniformLocation(g.sky, "uGround"), gr.r, gr.g, gr.b);
+      glBindVertexArray(g.skyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glUseProgram(g.world);
+      last = nullptr;
+    }
     glDepthMask(GL_FALSE);
     last = nullptr;
     drawList(cf.transparent, true);
@@ -551,35 +551,39 @@ void GLRenderBackend::Draw(const RenderFrame& f, RenderStats& stats) {
     glDisable(GL_BLEND);
   }
 
-  // Resolve, show.
   if (g.msFbo) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (g.capture) {
+    // The picture is read from the back buffer before it is shown.
+    g.capture = false;
+    g.shotW = W;
+    g.shotH = H;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(W) * H * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL's rows run bottom-up; images run top-down.
+    g.shot.resize(raw.size());
+    std::size_t row = static_cast<std::size_t>(W) * 4;
+    for (int y = 0; y < H; ++y) std::memcpy(&g.shot[y * row], &raw[(H - 1 - y) * row], row);
+    for (std::size_t i = 3; i < g.shot.size(); i += 4) g.shot[i] = 255;
+  }
   g.Collect();
   if (g.present) g.present();
 }
 
+void GLRenderBackend::CaptureNextFrame() { impl_->capture = true; }
+
 bool GLRenderBackend::ReadPixels(int* width, int* height, std::vector<std::uint8_t>& rgba) {
   Impl& g = *impl_;
-  if (!g.ok || !g.fbo || g.fbW <= 0 || g.fbH <= 0) return false;
-  *width = g.fbW;
-  *height = g.fbH;
-  std::vector<std::uint8_t> raw(static_cast<std::size_t>(g.fbW) * g.fbH * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, g.fbW, g.fbH, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  // GL's rows run bottom-up; images run top-down.
-  rgba.resize(raw.size());
-  std::size_t row = static_cast<std::size_t>(g.fbW) * 4;
-  for (int y = 0; y < g.fbH; ++y) std::memcpy(&rgba[y * row], &raw[(g.fbH - 1 - y) * row], row);
-  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  if (!g.ok || g.shot.empty()) return false;
+  *width = g.shotW;
+  *height = g.shotH;
+  rgba = g.shot;
   return true;
 }
 

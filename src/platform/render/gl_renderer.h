@@ -18,7 +18,9 @@ class GLRenderBackend : public RenderBackend {
   // False when the context lacks what the backend needs (the reason is in the log).
   bool ok() const;
   void Draw(const RenderFrame& frame, RenderStats& stats) override;
+  // Reads the frame captured with CaptureNextFrame.
   bool ReadPixels(int* width, int* height, std::vector<std::uint8_t>& rgba) override;
+  void CaptureNextFrame() override;
   void SetSamples(int samples) override;
   int samples() const;
 

@@ -175,9 +175,10 @@ void RenderModule::BuildFrame(RenderFrame& f) {
       else
         cf.transparent.push_back(d);
     }
+    // Opaque front to back: software GL saves the most by rejecting hidden pixels early.
     std::stable_sort(cf.opaque.begin(), cf.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
       if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
-      return a.material < b.material;
+      return a.distance < b.distance;
     });
     std::stable_sort(cf.transparent.begin(), cf.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
       if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;

@@ -51,7 +51,9 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   virtual const char* name() const = 0;
   virtual void Draw(const RenderFrame& frame, RenderStats& stats) = 0;
-  // Reads the last frame (RGBA8, top row first); false without pixels.
+  // Keeps a copy of the next frame drawn, for ReadPixels.
+  virtual void CaptureNextFrame() {}
+  // Reads the captured frame (RGBA8, top row first); false without pixels.
   virtual bool ReadPixels(int* width, int* height, std::vector<std::uint8_t>& rgba) {
     (void)width, (void)height, (void)rgba;
     return false;
@@ -94,7 +96,9 @@ class RenderModule : public EngineModule {
   const RenderStats& stats() const { return stats_; }
   RenderBackend& backend() { return *backend_; }
 
-  // Writes the last drawn frame as a PNG; false (and a log line) when there are no pixels.
+  // Asks the backend to keep the next frame it draws (call before the frame to be saved).
+  void CaptureNextFrame() { backend_->CaptureNextFrame(); }
+  // Writes the captured frame as a PNG; false (and a log line) when there are no pixels.
   bool SaveScreenshot(const std::string& path);
 
  private:

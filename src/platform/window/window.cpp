@@ -1,6 +1,10 @@
 #include "platform/window/window.h"
 
 #include <SDL.h>
+#include <sched.h>
+
+#include <cstdlib>
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +74,13 @@ int MapPadButton(Uint8 b) {
 }  // namespace
 
 std::shared_ptr<Window> Window::Open(const Options& o) {
+  // Mesa's software renderer starts a thread per CPU of the machine, not per CPU this process
+  // may run on; pinned to a few cores, the extra threads only get in each other's way.
+  cpu_set_t cpus;
+  if (!std::getenv("LP_NUM_THREADS") && sched_getaffinity(0, sizeof cpus, &cpus) == 0) {
+    int n = CPU_COUNT(&cpus);
+    if (n > 0) setenv("LP_NUM_THREADS", std::to_string(n).c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     Log::Error(Str("window: SDL video does not start: ", SDL_GetError()));
     return nullptr;
@@ -80,7 +91,8 @@ std::shared_ptr<Window> Window::Open(const Options& o) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own buffers
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
