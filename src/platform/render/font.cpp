@@ -3,6 +3,7 @@
 #include <stb/stb_truetype.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -74,8 +75,15 @@ std::string EncodeUtf8(std::uint32_t cp) {
 
 Font::Font(const std::string& path, int face) {
   name_ = path;
-  std::ifstream in(path, std::ios::binary);
-  if (in) data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (in) {
+    std::streamsize size = in.tellg();
+    in.seekg(0);
+    if (size > 0) {
+      data_.resize(static_cast<std::size_t>(size));
+      if (!in.read(reinterpret_cast<char*>(data_.data()), size)) data_.clear();
+    }
+  }
   int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), face);
   if (offset >= 0) {
     auto* info = new stbtt_fontinfo;
@@ -98,12 +106,15 @@ Font* Font::Default() {
 }
 
 void Font::ClearAtlas() {
-  std::vector<std::uint8_t> px(static_cast<std::size_t>(kAtlasSize) * kAtlasSize * 4, 255);
-  for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 0;
-  // A solid 2x2 block at the origin: untextured UI quads can sample it.
+  // White with zero coverage; a solid 2x2 block at the origin.
+  std::vector<std::uint8_t>& px = atlas_->EditPixels();
+  static const std::uint8_t clearTexel[4] = {255, 255, 255, 0};
+  std::uint32_t word;
+  std::memcpy(&word, clearTexel, 4);
+  auto* words = reinterpret_cast<std::uint32_t*>(px.data());
+  std::fill(words, words + static_cast<std::size_t>(kAtlasSize) * kAtlasSize, word);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 2; ++x) px[(static_cast<std::size_t>(y) * kAtlasSize + x) * 4 + 3] = 255;
-  atlas_->SetPixels(std::move(px));
   glyphs_.clear();
   shelfX_ = 4;
   shelfY_ = 0;
