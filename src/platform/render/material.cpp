@@ -45,4 +45,21 @@ bool Material::HasProperty(const std::string& p) const {
          floats_.count(p);
 }
 
+void Material::CopyPropertiesFromMaterial(const Material& o) {
+  if (&o == this) return;
+  color = o.color;
+  mainTexture = o.mainTexture;
+  mainTextureScale = o.mainTextureScale;
+  mainTextureOffset = o.mainTextureOffset;
+  blend = o.blend;
+  unlit = o.unlit;
+  glossiness = o.glossiness;
+  emission = o.emission;
+  doubleSided = o.doubleSided;
+  renderQueue = o.renderQueue;
+  colors_ = o.colors_;
+  textures_ = o.textures_;
+  floats_ = o.floats_;
+}
+
 }  // namespace platform

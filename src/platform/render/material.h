@@ -36,6 +36,9 @@ class Material : public Object {
   void SetFloat(const std::string& property, float v) { floats_[property] = v; }
   float GetFloat(const std::string& property, float fallback = 0.0f) const;
   bool HasProperty(const std::string& property) const;
+  // Takes every property of another material (colour, textures, blend, named values); keeps
+  // its own name.
+  void CopyPropertiesFromMaterial(const Material& other);
 
  private:
   std::map<std::string, Color> colors_;

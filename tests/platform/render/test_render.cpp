@@ -127,6 +127,15 @@ TEST_F(RenderTest, MaterialInstancesAreOwnCopiesAndNamedPropertiesWork) {
   own->SetFloat("_Glossiness", 0.5f);
   EXPECT_FLOAT_EQ(own->GetFloat("_Glossiness"), 0.5f);
   EXPECT_EQ(own->GetColor("_Missing"), Color::black());
+  // Paint: every property comes over, the name stays.
+  Material* chrome = Material::Create("Chrome", Color(0.9f, 0.9f, 0.95f, 1));
+  chrome->glossiness = 1.0f;
+  chrome->SetFloat("_Metallic", 1.0f);
+  own->CopyPropertiesFromMaterial(*chrome);
+  EXPECT_EQ(own->color, chrome->color);
+  EXPECT_FLOAT_EQ(own->glossiness, 1.0f);
+  EXPECT_FLOAT_EQ(own->GetFloat("_Metallic"), 1.0f);
+  EXPECT_EQ(own->name(), "Car_Body_Paint (Instance)");
   // A clone of the object gets its own instance on first use.
   GameObject* copy = Instantiate(a);
   EXPECT_NE(copy->GetComponent<MeshRenderer>()->material(), own);
