@@ -3,6 +3,7 @@
 #include "content/boot/boot_content.h"
 #include "content/showcase/showcase.h"
 #include "content/track/freedrive.h"
+#include "content/tracks/tracks.h"
 
 namespace content {
 
@@ -15,6 +16,7 @@ void RegisterContent() {
   RegisterBoot();
   RegisterFreeDrive();
   RegisterShowcase();
+  RegisterTracks();
 }
 
 }  // namespace content

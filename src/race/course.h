@@ -5,13 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "media/play_sound.h"
 #include "platform/gameobject.h"
 #include "platform/object.h"
-
-namespace platform {
-class Rigidbody;
-}
-class PlaySound;
+#include "platform/physics/rigidbody.h"
 
 // A knock-able cone (or other light obstacle with its own body).
 class ConusBlocker : public platform::Component {

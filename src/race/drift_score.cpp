@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "garage/car_manager.h"
+#include "garage/game_manager.h"
+#include "platform/log.h"
 #include "platform/statics.h"
 #include "platform/vehicle/dashboard.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "race/apply_drift_points.h"
+#include "race/game_gui.h"
 
 using namespace platform;
 
@@ -14,10 +17,25 @@ Drift_Score* Drift_Score::Instance = nullptr;
 SA_STATIC_RESET(Drift_Score, [] { Drift_Score::Instance = nullptr; });
 
 namespace {
-// HUD and garage hooks.
-void ShowRunning(int /*value*/) {}
-void ShowBanked(int /*value*/) {}
-void AddCreditsToGarage(int /*credits*/) {}
+void ShowRunning(int value) {
+  if (GameGUI* hud = GameGUI::Instance) hud->ShowDrift(value);
+}
+// The banked total, and the drift just banked flashing green.
+void ShowBanked(int value) {
+  GameGUI* hud = GameGUI::Instance;
+  if (!hud) return;
+  hud->ShowOveralScore();
+  if (value > 0) hud->ShowDrift(value, Color::green(), 0);
+}
+void AddCreditsToGarage(int credits) {
+  GameManager* gm = GameManager::Instance;
+  if (!gm) {
+    Log::Warning("drift score: no garage manager to pay the session's credits to");
+    return;
+  }
+  gm->set_Player_Money(gm->Player_Money() + credits);
+  gm->Save_Game();
+}
 }  // namespace
 
 Drift_Score::Drift_Score() {

@@ -6,6 +6,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/statics.h"
 #include "platform/ui/graphic.h"
+#include "race/game_gui.h"
 #include "race/race_catalogue.h"
 
 using namespace platform;
@@ -22,10 +23,16 @@ void LapCounter::Start() {
 }
 
 Sequence LapCounter::Setup() {
+  while (!GameGUI::Instance) co_await NextFrame();
   if (RaceEnvironment::isRace) MaxLap = RaceEnvironment::Laps;
-  if (MaxLap <= 0) {
+  if (MaxLap <= 0) {  // no lap counting in this race
     platform::Destroy(gameObject());
     co_return;
+  }
+  if (GameGUI* hud = GameGUI::Instance) {
+    LapCounerText = hud->Laps;
+    if (Text* t = LapCounerText.get())
+      if (Transform* panel = t->transform()->parent()) panel->gameObject()->SetActive(true);
   }
   ShowLaps();
 }
@@ -54,4 +61,7 @@ void LapCounter::OnTriggerExit(Collider* other) {
   lap += along >= 0 ? 1 : -1;  // the gate's forward axis is +1; a zero component counts as forward
   lap = std::max(0, lap);
   ShowLaps();
+  // The crossing that would start lap MaxLap + 1 ends the race.
+  if (lap > MaxLap)
+    if (GameGUI* hud = GameGUI::Instance) hud->Finish();
 }

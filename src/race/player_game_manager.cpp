@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "garage/vehicle_info.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/graphic.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -44,6 +45,10 @@ void Player_Game_Manager::Update() {
   GameObject* car = GameObject::FindWithTag("Player");
   Player_Car = car;
   if (!car) return;
+  if (auto* info = car->GetComponent<Vehicle_Info>()) {
+    Player_Car_ID = info->Car_ID;
+    info->Mileage_Text = Mileage_Text;
+  }
   auto* vc = car->GetComponent<VehicleController>();
   const float d = useTestAngle ? testAngle : (vc ? vc->driftAngle() : 0.0f);
   float volume = -1, pitch = -1;

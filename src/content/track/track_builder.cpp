@@ -65,6 +65,36 @@ std::vector<Vector3> SampleClosedCurve(const std::vector<Vector3>& pts, float sp
   return out;
 }
 
+TrackFrame FrameAt(const BuiltTrack& track, float distance) {
+  TrackFrame f;
+  const auto& c = track.centerLine;
+  const int n = static_cast<int>(c.size());
+  if (n < 3 || track.length <= 0) return f;
+  float d = std::fmod(distance, track.length);
+  if (d < 0) d += track.length;
+  int i = 0;
+  for (; i < n; ++i) {
+    const float seg = Vec3::Distance(c[static_cast<std::size_t>(i)], c[static_cast<std::size_t>((i + 1) % n)]);
+    if (d <= seg || i == n - 1) {
+      const float t = seg > 0 ? std::clamp(d / seg, 0.0f, 1.0f) : 0.0f;
+      f.position = c[static_cast<std::size_t>(i)] + (c[static_cast<std::size_t>((i + 1) % n)] - c[static_cast<std::size_t>(i)]) * t;
+      break;
+    }
+    d -= seg;
+  }
+  const Vector3 prev = c[static_cast<std::size_t>((i - 1 + n) % n)];
+  const Vector3 next = c[static_cast<std::size_t>((i + 2) % n)];
+  f.forward = Vec3::Normalized(next - prev);
+  f.right = Vec3::Cross(Vec3::up, f.forward);
+  // Turning of the heading over the three segments around the point.
+  const Vector3 a = Vec3::Normalized(c[static_cast<std::size_t>(i)] - prev);
+  const Vector3 b = Vec3::Normalized(next - c[static_cast<std::size_t>((i + 1) % n)]);
+  const float len = Vec3::Distance(prev, next);
+  const float turn = std::atan2(Vec3::Cross(a, b).y, Vec3::Dot(a, b));
+  f.curvature = len > 0 ? turn / len : 0.0f;
+  return f;
+}
+
 BuiltTrack BuildTrack(const TrackSpec& spec) {
   BuiltTrack built;
   built.centerLine = SampleClosedCurve(spec.controlPoints, std::max(0.5f, spec.sampleSpacing));

@@ -31,6 +31,16 @@ struct BuiltTrack {
   float length = 0.0f;
 };
 
+// Where a point at `distance` metres along the centre line (from the gate, wrapping) is,
+// which way the track runs there and which way is right of it.
+struct TrackFrame {
+  platform::Vector3 position{0, 0, 0};
+  platform::Vector3 forward{0, 0, 1};
+  platform::Vector3 right{1, 0, 0};
+  float curvature = 0;  // 1/m, signed: + bends right
+};
+TrackFrame FrameAt(const BuiltTrack& track, float distance);
+
 // A smooth closed curve through the control points, sampled about every `spacing` metres.
 std::vector<platform::Vector3> SampleClosedCurve(const std::vector<platform::Vector3>& points, float spacing);
 BuiltTrack BuildTrack(const TrackSpec& spec);

@@ -1,16 +1,44 @@
 #pragma once
-// The race tracks: scenes built with the track builder, each with the start position, the
-// finish gate with its (disabled) lap counter, barriers, cones, an activator with its groups,
-// damageable props, the level manager and the race clock; and the levels' additive scenes.
+// The race tracks: scenes built with the track builder, each with the start position (with
+// its CarSpawn), the finish gate with its dormant lap counter, barriers that sound when hit,
+// knock-able cones, an activator with its two groups, crates that break, the level manager,
+// the race clock with its practice limit, the chase camera and the race HUD; and the levels'
+// additive scenes with their own cones.
 #include <string>
 #include <vector>
 
+#include "content/track/track_builder.h"
+#include "platform/gameobject.h"
+#include "platform/math.h"
+
 namespace content {
+
+struct TrackDesign {
+  std::string name;  // the scene name the race catalogue uses
+  int buildIndex = -1;
+  float width = 14;
+  std::vector<platform::Vector3> controlPoints;  // closed loop, driving order
+  int practiceMinutes = 3;  // the race clock's limit outside a race
+  int lights = 0;           // Level_Manager::Lights_State (1: headlights on)
+  int cones = 40;
+};
+
+const std::vector<TrackDesign>& TrackDesigns();
+const TrackDesign* FindTrackDesign(const std::string& name);
+// The physical track of a design (what its scene builds first).
+BuiltTrack BuildTrackOf(const TrackDesign& design);
 
 // Scene names of the race tracks, in build order.
 const std::vector<std::string>& RaceTrackScenes();
 // Additive level scenes (cones and triggers of one race level).
 const std::vector<std::string>& RaceLevelScenes();
 void RegisterTracks();
+
+// Points the chase camera at the car tagged "Player" once the race has spawned it.
+class FollowPlayerCar : public platform::Component {
+ public:
+  SA_COMPONENT(FollowPlayerCar)
+  void LateUpdate() override;
+};
 
 }  // namespace content
