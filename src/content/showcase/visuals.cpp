@@ -80,7 +80,8 @@ void WheelSmoke::LateUpdate() {
   ParticleSystem* ps = smoke.get();
   if (!w || !ps) return;
   ps->emission.enabled = w->isSmoking();
-  ps->emission.rateOverTime = std::min(60.0f, w->slipSpeed() * ratePerSlip);
+  // Capped: every puff is a large blended quad, and software GL pays for each pixel.
+  ps->emission.rateOverTime = std::min(24.0f, w->slipSpeed() * ratePerSlip);
   // Puffs start where the tyre meets the road.
   ps->transform()->SetPosition(w->transform()->position() - Vector3(0, w->radius + w->compression() * 0.0f, 0));
 }
@@ -131,7 +132,7 @@ void AddTrackVisuals(GameObject* root) {
         float gap = Vec3::Distance(a, b) - box->size.x * 0.5f - (other ? other->size.x * 0.5f : 0);
         if (gap > 3 && gap < 60) {
           Vector3 m = (a + b) * 0.5f;
-          mids.push_back(Vector3(rt->InverseTransformPoint(Vector3(m.x, 0, m.z)).x, 0.02f,
+          mids.push_back(Vector3(rt->InverseTransformPoint(Vector3(m.x, 0, m.z)).x, 0.005f,
                                  rt->InverseTransformPoint(Vector3(m.x, 0, m.z)).z));
           width += gap;
           ++widths;

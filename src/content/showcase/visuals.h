@@ -17,7 +17,7 @@ class WheelSmoke : public platform::Component {
   SA_COMPONENT(WheelSmoke)
   platform::Ref<platform::Component> wheel;  // the WheelCollider
   platform::Ref<platform::ParticleSystem> smoke;
-  float ratePerSlip = 9.0f;  // puffs per second per m/s of sliding
+  float ratePerSlip = 4.0f;  // puffs per second per m/s of sliding
   void LateUpdate() override;
 };
 

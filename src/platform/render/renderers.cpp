@@ -91,10 +91,29 @@ float ParticleSystem::Random01() {
   return static_cast<float>(rng_ >> 8) / 16777216.0f;
 }
 
+namespace {
+// A soft round puff: white, alpha falling off from the centre.
+Texture2D* PuffTexture() {
+  static Ref<Texture2D> t;
+  if (t) return t.get();
+  auto* tex = Assets::Make<Texture2D>(32, 32, "Puff");
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      float dx = (x - 15.5f) / 15.5f, dy = (y - 15.5f) / 15.5f;
+      float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+      float a = (1 - r) * (1 - r) * (3 - 2 * (1 - r));
+      tex->SetPixel(x, y, Color(1, 1, 1, a));
+    }
+  t = tex;
+  return tex;
+}
+}  // namespace
+
 void ParticleSystem::Awake() {
   rng_ = static_cast<std::uint32_t>(randomSeed * 7919.0f) + slot();
   fallback_.blend = Material::Blend::Transparent;
   fallback_.unlit = true;
+  fallback_.mainTexture = PuffTexture();
   if (playOnAwake) playing_ = true;
 }
 

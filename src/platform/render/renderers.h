@@ -88,12 +88,12 @@ class ParticleSystem : public Renderer {
     float rateOverTime = 20.0f;  // per second
   };
   EmissionModule emission;
-  float startLifetime = 2.0f;
-  float startSize = 0.6f;
-  float endSize = 2.5f;
+  float startLifetime = 1.6f;
+  float startSize = 0.5f;
+  float endSize = 2.0f;
   float startSpeed = 0.8f;
   Vector3 velocity{0, 0.6f, 0};  // drift added to the random start direction
-  Color startColor{0.85f, 0.85f, 0.85f, 0.55f};
+  Color startColor{0.88f, 0.88f, 0.88f, 0.85f};
   int maxParticles = 300;
   bool playOnAwake = true;
   bool loop = true;
@@ -135,7 +135,7 @@ class RibbonRenderer : public Renderer {
     float alpha = 1.0f;
   };
   float width = 0.25f;
-  float lift = 0.02f;  // above the surface, against z-fighting
+  float lift = 0.03f;  // above the surface, against z-fighting
   Color color{0.05f, 0.05f, 0.05f, 0.8f};
 
   // Replaces the strips (each at least two points).

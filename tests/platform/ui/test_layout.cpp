@@ -18,6 +18,8 @@ struct LayoutCase {
   Rect expected;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.what; }
+
 class LayoutTable : public UITest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(LayoutTable, ScreenRectFollowsAnchorsPivotAndScale) {
