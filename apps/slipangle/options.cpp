@@ -20,6 +20,9 @@ const char* Usage() {
          "  --data-dir DIR      keep saves and record files in DIR\n"
          "  --platform NAME     run as android, iphone, macos, linux, windows or editor\n"
          "  --scene NAME        start in the named scene\n"
+         "  --race N            start race N of the catalogue from the main menu\n"
+         "  --level K           with --race: difficulty 0 (Easy, the default), 1 (Normal) or 2 (Hard)\n"
+         "  --practice SCENE    free practice on the track scene SCENE\n"
          "  --autopilot         let the driving bot drive\n"
          "  --target-fps N      frame rate cap in a window: 60, 30 or -1 for none\n";
 }
@@ -66,6 +69,15 @@ Options Parse(int argc, char** argv) {
         if (!end || *end || n == 0 || n < -1) o.error = "--target-fps takes a frame rate or -1";
         o.targetFps = static_cast<int>(n);
       }
+    } else if (a == "--race" || a == "--level") {
+      if (const char* v = need(i, a)) {
+        char* end = nullptr;
+        long n = std::strtol(v, &end, 10);
+        if (!end || *end || end == v || n < 0 || n > 1000000) o.error = a + " takes a whole number";
+        (a == "--race" ? o.race : o.level) = static_cast<int>(n);
+      }
+    } else if (a == "--practice") {
+      if (const char* v = need(i, a)) o.practice = v;
     } else if (a == "--screenshot") {
       if (const char* v = need(i, a)) o.screenshot = v;
     } else if (a == "--data-dir") {
@@ -79,6 +91,10 @@ Options Parse(int argc, char** argv) {
     } else {
       o.command.push_back(a);
     }
+  }
+  if (o.error.empty()) {
+    if (o.level >= 0 && o.race < 0) o.error = "--level goes with --race";
+    else if (o.race >= 0 && !o.practice.empty()) o.error = "--race and --practice cannot be combined";
   }
   return o;
 }

@@ -18,6 +18,9 @@ struct Options {
   std::string dataDir;
   std::string platform;           // android, iphone, macos, linux, windows, editor
   std::string scene;
+  int race = -1;          // --race N: start race N from the main menu
+  int level = -1;         // --level K: its difficulty (0 Easy, 1 Normal, 2 Hard; default 0)
+  std::string practice;   // --practice SCENE: free practice on a track
   std::vector<std::string> command;  // a subcommand such as "prefs list"
   std::string error;
 };

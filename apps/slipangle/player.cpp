@@ -38,6 +38,9 @@ void ApplyLaunchOptions(const Options& opt) {
   l.headless = opt.headless;
   l.autopilot = opt.autopilot;
   l.scene = opt.scene;
+  l.race = opt.race;
+  l.level = opt.level;
+  l.practice = opt.practice;
   if (opt.targetFps) Application::set_targetFrameRate(*opt.targetFps);
 }
 

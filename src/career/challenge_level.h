@@ -47,11 +47,13 @@ class Challenge_Level : public platform::Component {
   void OnDestroy() override;
 
   bool StartBlip() const { return startBlip_; }
+  int beeps = 0;  // end beeps sounded so far
 
  private:
   platform::Sequence Clock();
-  platform::Sequence Warning();
+  static platform::Sequence Warning(platform::Ref<Challenge_Level> self);
   void ShowTime();
+  float Beep();  // the HUD's end beep; returns the clip's length
   bool startBlip_ = false;
 };
 

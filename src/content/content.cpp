@@ -1,14 +1,17 @@
 #include "content/content.h"
 
 #include "content/boot/boot_content.h"
+#include "content/hud/race_hud.h"
 #include "content/showcase/showcase.h"
 #include "content/track/freedrive.h"
 #include "content/tracks/tracks.h"
+#include "race/race_launch.h"
 
 namespace content {
 
 void RegisterContent() {
   InstallStartup();  // per engine: an engine clears its scene callbacks when it ends
+  RaceLaunch::InstallCommandLineStart();  // per engine too
   static bool done = false;
   if (done) return;
   done = true;
@@ -17,6 +20,7 @@ void RegisterContent() {
   RegisterFreeDrive();
   RegisterShowcase();
   RegisterTracks();
+  RegisterHud();
 }
 
 }  // namespace content

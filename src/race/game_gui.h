@@ -11,6 +11,7 @@
 #include "platform/render/color.h"
 
 namespace platform {
+class DashboardInputs;
 class Text;
 }
 class PlaySound;
@@ -71,6 +72,8 @@ class GameGUI : public platform::Component {
   void ShowOveralScore();
   void SetQuality();
   void ButtonPause();
+  // Undoes ButtonPause (the pause menu's resume; without a pause menu the pause button).
+  void ButtonResume();
   void ButtonRestart();
   void ButtonToMainMenu();
   void ButtonChangeCamera();
@@ -87,5 +90,8 @@ class GameGUI : public platform::Component {
   platform::Sequence DriftFlash(platform::Color col, int penalty);
   platform::Sequence ScoreFlash();
   platform::Ref<platform::GameObject> finishScreen_;
+  platform::Ref<platform::GameObject> pauseMenu_;
+  platform::Ref<platform::DashboardInputs> dashboard_;
+  long long shownSpeed_ = -1;
   bool prepared_ = false;
 };

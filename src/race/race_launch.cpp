@@ -1,9 +1,132 @@
 #include "race/race_launch.h"
 
+#include "core/game_environment.h"
+#include "core/my_player_prefs.h"
+#include "core/progress_keys.h"
+#include "garage/car_manager.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/run_report.h"
+#include "platform/scene.h"
+#include "platform/statics.h"
+#include "platform/vehicle/drift_bot.h"
+#include "race/game_gui.h"
+#include "race/lap_counter.h"
+#include "replay/race_recorder.h"
+
+using namespace platform;
+
 namespace RaceLaunch {
-std::optional<ChallengeChoice> Choose(int, int) { return std::nullopt; }
-bool StartRace(int, int) { return false; }
-bool StartPractice(const std::string&) { return false; }
-void ReportFinish(const std::string&) {}
-void InstallCommandLineStart() {}
+
+namespace {
+constexpr const char* kLoadingScreen = "LoadingScreen";
+bool g_commandLineDone = false;  // the command-line start happens once per run
+SA_STATIC_RESET(RaceLaunch, [] { g_commandLineDone = false; });
+
+bool FromCommandLine() {
+  const LaunchOptions& o = LaunchOptions::Current();
+  return o.race >= 0 || !o.practice.empty();
+}
+}  // namespace
+
+std::optional<ChallengeChoice> Choose(int raceId, int level) {
+  std::optional<RaceSetup> race = GameEnvironment::GetRaceByIdx(raceId);
+  if (!race) {
+    Log::Error(Str("race start: there is no race ", raceId, " in the catalogue"));
+    return std::nullopt;
+  }
+  if (level < 0 || level >= static_cast<int>(race->Complicacy.size())) {
+    Log::Error(Str("race start: race ", raceId, " has no level ", level, " (it has ", race->Complicacy.size(), ")"));
+    return std::nullopt;
+  }
+  ChallengeChoice c;
+  c.Challenge_ID = raceId;
+  c.Race = std::move(*race);
+  c.CurrentStage = level;
+  c.Challenge = c.Race.Complicacy[static_cast<std::size_t>(level)];
+  return c;
+}
+
+bool StartRace(int raceId, int level) {
+  std::optional<ChallengeChoice> choice = Choose(raceId, level);
+  if (!choice) return false;
+  const std::string& scene = choice->Race.SceneName;
+  const std::string& extra = choice->Challenge.SceneName;
+  if (!SceneManager::Exists(scene)) {
+    Log::Error(Str("race start: race ", raceId, " is set on the track \"", scene, "\", which does not exist"));
+    return false;
+  }
+  if (!extra.empty() && !SceneManager::Exists(extra)) {
+    Log::Error(Str("race start: level ", level, " of race ", raceId, " adds the scene \"", extra,
+                   "\", which does not exist"));
+    return false;
+  }
+  // The selected car must meet the race's restrictions, as on the challenge panel.
+  const int carId = MyPlayerPrefs::GetInt(ProgressKeys::SelectedCarID, 0);
+  if (CarManager* car = GameEnvironment::GetCarByIdx(carId)) {
+    if (!CarMeetsRestriction(CarRestriction::Of(choice->Race), car->Traits())) {
+      Log::Error(Str("race start: the selected car ", carId, " does not meet the restrictions of race ", raceId));
+      return false;
+    }
+  }
+  CarFilter::CopyFrom(choice->Race);
+  RaceRecorder::Destroy();  // the next race starts with a fresh recorder
+  RaceEnvironment::Init(&*choice);
+  Log::Info(Str("race start: race ", raceId, " level ", level, " on ", scene, extra.empty() ? "" : " + ", extra));
+  GameEnvironment::LoadLevel(scene, extra, Resources::Load(kLoadingScreen));
+  return true;
+}
+
+bool StartPractice(const std::string& sceneName) {
+  if (sceneName.empty() || !SceneManager::Exists(sceneName)) {
+    Log::Error(Str("practice: there is no track scene \"", sceneName, "\""));
+    return false;
+  }
+  // Free practice keeps the race state of the main menu: no race, no targets.
+  RaceEnvironment::Reset();
+  RaceRecorder::Destroy();
+  Log::Info(Str("practice on ", sceneName));
+  GameEnvironment::LoadLevel(sceneName, "", Resources::Load(kLoadingScreen));
+  return true;
+}
+
+void PrepareCar(GameObject* car) {
+  if (!car || !LaunchOptions::Current().autopilot) return;
+  if (car->GetComponent<DriftBot>()) return;
+  RacingLine* line = FindObjectOfType<RacingLine>();
+  if (!line || line->path.size() < 3) {
+    Log::Warning("autopilot: the track has no racing line; the bot cannot drive");
+    return;
+  }
+  car->AddComponent<DriftBot>()->path = line->path;
+}
+
+void ReportFinish(const std::string& finishedBy) {
+  const bool race = RaceEnvironment::isRace;
+  RunReport::Set("race", race ? RaceEnvironment::Challenge_ID : -1);
+  RunReport::Set("level", race && RaceEnvironment::Setup ? RaceEnvironment::Setup->CurrentStage : -1);
+  RunReport::Set("score", RaceEnvironment::RaceScore);
+  RunReport::Set("credits", RaceEnvironment::RaceCredits);
+  RunReport::Set("win", RaceEnvironment::isWin);
+  RunReport::Set("laps", LapCounter::Instance ? LapCounter::Instance->CurrentLap() : 0);
+  RunReport::Set("elapsed", GameGUI::Instance ? GameGUI::Instance->ElapsetTime : 0.0f);
+  RunReport::Set("finished_by", finishedBy);
+  if (LaunchOptions::Current().headless && FromCommandLine()) RunReport::RequestExit("race finished");
+}
+
+void InstallCommandLineStart() {
+  static const int owner = 0;
+  SceneManager::sceneLoaded().RemoveAll(&owner);
+  SceneManager::sceneLoaded().Add(&owner, [](Scene scene, LoadSceneMode) {
+    if (g_commandLineDone || !FromCommandLine() || scene.name() != "main_menu") return;
+    g_commandLineDone = true;
+    const LaunchOptions& o = LaunchOptions::Current();
+    bool ok = o.race >= 0 ? StartRace(o.race, o.level < 0 ? 0 : o.level) : StartPractice(o.practice);
+    if (!ok) {
+      RunReport::Set("error", o.race >= 0 ? "no such race or level" : "no such track");
+      if (o.headless) RunReport::RequestExit("race could not start");
+    }
+  });
+}
+
 }  // namespace RaceLaunch

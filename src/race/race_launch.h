@@ -27,6 +27,10 @@ bool StartPractice(const std::string& sceneName);
 // started from the command line headless, asks the player to exit.
 void ReportFinish(const std::string& finishedBy);
 
+// Readies the player's car the race HUD has just seen: with --autopilot the driving bot takes
+// it along the track's racing line.
+void PrepareCar(platform::GameObject* car);
+
 // Hooks the command-line start (--race/--practice) into the first main-menu load. Idempotent.
 void InstallCommandLineStart();
 
