@@ -32,8 +32,8 @@ Image Load(const std::string& path) {
   return im;
 }
 
-TEST(Screenshot, ShowcaseFrameHasTheSceneAndTheChineseLabel) {
-  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run / Xvfb are not installed: the screenshot test needs a virtual X display";
+// Runs the player on the showcase scene and checks the picture; returns its size.
+void CheckShowcaseShot(const std::string& extraArgs, int* width, int* height) {
   slipangle_test::TempDir dir;
   std::string png = (dir.path() / "showcase.png").string();
   // The "Low" desktop quality (no multisampling) keeps the software renderer quick.
@@ -45,7 +45,7 @@ TEST(Screenshot, ShowcaseFrameHasTheSceneAndTheChineseLabel) {
   // The GL driver's own threads trip LeakSanitizer at exit in sanitized builds; leaks of the
   // game are checked by the unit tests, so the player run leaves leak checking off.
   std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(SLIPANGLE_PLAYER_EXE) +
-                    "' --scene showcase --frames 20 --screenshot '" + png + "' --data-dir '" + prefsDir +
+                    "' --scene showcase --frames 20 " + extraArgs + " --screenshot '" + png + "' --data-dir '" + prefsDir +
                     "' > '" + (dir.path() / "log.txt").string() + "' 2>&1";
   int rc = std::system(cmd.c_str());
   ASSERT_EQ(rc, 0) << "the player failed; see its output:\n" << cmd;
@@ -82,6 +82,24 @@ TEST(Screenshot, ShowcaseFrameHasTheSceneAndTheChineseLabel) {
   // Glyph ink covers a good share of the label box, but not all of it (text, not a block).
   EXPECT_GT(yellow, area / 12) << "too few text-coloured pixels where the label is";
   EXPECT_LT(yellow, area / 2);
+  *width = im.w;
+  *height = im.h;
+}
+
+TEST(Screenshot, ShowcaseFrameHasTheSceneAndTheChineseLabel) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run / Xvfb are not installed: the screenshot test needs a virtual X display";
+  int w = 0, h = 0;
+  CheckShowcaseShot("", &w, &h);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+}
+
+TEST(Screenshot, PhoneModeOpensAPhoneShapedWindow) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run / Xvfb are not installed: the screenshot test needs a virtual X display";
+  int w = 0, h = 0;
+  CheckShowcaseShot("--platform android", &w, &h);
+  ASSERT_GT(h, 0);
+  EXPECT_GT(static_cast<float>(w) / h, 2.0f);  // a landscape phone, wider than 16:9
 }
 
 }  // namespace
