@@ -1,0 +1,203 @@
+// The race tracks: their shape, what every track scene carries, the catalogue's scene names,
+// and that the bot can drift a whole lap of each.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "career/challenge_level.h"
+#include "content/content.h"
+#include "content/tracks/tracks.h"
+#include "platform/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/scene.h"
+#include "platform/vehicle/drift_bot.h"
+#include "platform/vehicle/vehicle_builder.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/wheel_collider.h"
+#include "race/car_spawn.h"
+#include "race/course.h"
+#include "race/lap_counter.h"
+#include "race/level_manager.h"
+#include "race/race_catalogue.h"
+#include "race/race_launch.h"
+#include "support/engine_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+float Radius(const Vector3& a, const Vector3& b, const Vector3& c) {
+  const float ab = Vec3::Distance(a, b), bc = Vec3::Distance(b, c), ca = Vec3::Distance(c, a);
+  const float area = std::fabs((b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x)) * 0.5f;
+  return area > 1e-6f ? ab * bc * ca / (4 * area) : 1e9f;
+}
+
+// Every bend holds a slide (no kink tighter than the track is wide) and no two parts of the
+// loop come so close that their barriers touch.
+TEST(TrackShape, BendsAreOpenEnoughAndTheLoopNeverCrossesItself) {
+  ASSERT_GE(content::TrackDesigns().size(), 2u);
+  for (const content::TrackDesign& d : content::TrackDesigns()) {
+    SCOPED_TRACE(d.name);
+    const auto c = content::SampleClosedCurve(d.controlPoints, 2.0f);
+    const int n = static_cast<int>(c.size());
+    ASSERT_GT(n, 100);
+    float length = 0, minRadius = 1e9f;
+    for (int i = 0; i < n; ++i) {
+      length += Vec3::Distance(c[static_cast<std::size_t>(i)], c[static_cast<std::size_t>((i + 1) % n)]);
+      minRadius = std::min(minRadius, Radius(c[static_cast<std::size_t>((i - 3 + n) % n)], c[static_cast<std::size_t>(i)],
+                                             c[static_cast<std::size_t>((i + 3) % n)]));
+    }
+    EXPECT_GT(length, 600.0f) << "a lap long enough for a few bends";
+    EXPECT_LT(length, 1600.0f);
+    EXPECT_GT(minRadius, d.width * 0.7f);
+    float minGap = 1e9f;
+    for (int i = 0; i < n; i += 2)
+      for (int j = i + 1; j < n; j += 2) {
+        const float along = 2.0f * static_cast<float>(std::min(j - i, n - (j - i)));
+        if (along > 2 * d.width + 10)
+          minGap = std::min(minGap, Vec3::Distance(c[static_cast<std::size_t>(i)], c[static_cast<std::size_t>(j)]));
+      }
+    EXPECT_GT(minGap, d.width + 4.0f);
+  }
+}
+
+class TrackSceneTest : public slipangle_test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine().AddModule<PhysicsModule>();
+    content::RegisterContent();
+  }
+};
+
+TEST_F(TrackSceneTest, EveryCatalogueSceneIsRegisteredAfterTheExistingOnes) {
+  auto* list = Resources::Load<RaceList>("RaceList");
+  ASSERT_NE(list, nullptr);
+  std::set<std::string> names;
+  for (const RaceSetup& r : list->Race) {
+    names.insert(r.SceneName);
+    for (const RaceChallenge& c : r.Complicacy)
+      if (!c.SceneName.empty()) names.insert(c.SceneName);
+  }
+  for (const std::string& n : names) EXPECT_TRUE(SceneManager::Exists(n)) << n;
+  for (const std::string& n : content::RaceTrackScenes()) EXPECT_TRUE(names.count(n)) << n << " is raced somewhere";
+  for (int i = 0; i <= 3; ++i) EXPECT_NE(SceneManager::NameOfBuildIndex(i), "") << "index " << i << " kept";
+  for (const content::TrackDesign& d : content::TrackDesigns()) {
+    EXPECT_GT(d.buildIndex, 3) << d.name;
+    EXPECT_EQ(SceneManager::NameOfBuildIndex(d.buildIndex), d.name);
+  }
+}
+
+TEST_F(TrackSceneTest, EachTrackSceneCarriesTheRaceObjects) {
+  for (const std::string& name : content::RaceTrackScenes()) {
+    SCOPED_TRACE(name);
+    SceneManager::LoadScene(name);
+    Step(2);
+    GameObject* spawn = GameObject::Find(name + "/Car_Spawn_Position");
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_NE(spawn->GetComponent<CarSpawn>(), nullptr);
+    GameObject* gate = GameObject::Find(name + "/Finish");
+    ASSERT_NE(gate, nullptr);
+    auto* counter = gate->GetComponent<LapCounter>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_FALSE(counter->enabled()) << "practice: no laps, so the counter sleeps";
+    auto* trigger = gate->GetComponent<BoxCollider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger);
+
+    const auto cones = FindObjectsOfType<ConusBlocker>();
+    EXPECT_GE(cones.size(), 30u);
+    for (ConusBlocker* c : cones) EXPECT_NE(c->Crash.get(), nullptr);
+    EXPECT_GT(FindObjectsOfType<CollisionSound>().size(), 60u) << "the barriers sound";
+    const auto activators = FindObjectsOfType<BlockActivator>();
+    ASSERT_EQ(activators.size(), 1u);
+    for (const auto& g : activators[0]->ActivateList) {
+      ASSERT_TRUE(g);
+      EXPECT_FALSE(g->activeSelf());
+      EXPECT_GT(g->GetComponentsInChildren<ConusBlocker>(true).size(), 0u);
+    }
+    EXPECT_EQ(activators[0]->DeActivateList.size(), 1u);
+    const auto props = FindObjectsOfType<Gta_Damage>();
+    EXPECT_GE(props.size(), 2u);
+    for (Gta_Damage* p : props) {
+      EXPECT_TRUE(p->Part_Normal->activeSelf());
+      EXPECT_FALSE(p->Part_Damaged->activeSelf());
+    }
+    EXPECT_NE(FindObjectOfType<Level_Manager>(), nullptr);
+    auto* line = FindObjectOfType<RacingLine>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_GT(line->path.size(), 100u);
+    const content::TrackDesign* d = content::FindTrackDesign(name);
+    ASSERT_NE(d, nullptr);
+    EXPECT_GT(d->practiceMinutes, 0);
+  }
+}
+
+TEST_F(TrackSceneTest, ThePracticeClockRunsOnTheLevelsLimit) {
+  RaceEnvironment::isRace = false;
+  SceneManager::LoadScene("Track_Harbour");
+  Step(3);
+  auto* clock = Challenge_Level::Instance;
+  ASSERT_NE(clock, nullptr);
+  EXPECT_EQ(clock->Minutes, content::FindTrackDesign("Track_Harbour")->practiceMinutes);
+  EXPECT_NEAR(clock->TimeLeft.TotalSeconds(), clock->Minutes * 60.0, 1.0);
+}
+
+TEST_F(TrackSceneTest, TheConeLevelAddsItsOwnConesOnTopOfTheAirfield) {
+  SceneManager::LoadScene("Track_Airfield");
+  Step(2);
+  const std::size_t before = FindObjectsOfType<ConusBlocker>().size();
+  SceneManager::LoadScene("Track_Airfield_Cones", LoadSceneMode::Additive);
+  Step(2);
+  Scene level = SceneManager::GetSceneByName("Track_Airfield_Cones");
+  ASSERT_TRUE(level.IsValid());
+  std::size_t own = 0;
+  for (GameObject* root : level.GetRootGameObjects()) own += root->GetComponentsInChildren<ConusBlocker>().size();
+  EXPECT_GE(own, 10u);
+  EXPECT_EQ(FindObjectsOfType<ConusBlocker>().size(), before + own);
+}
+
+// The bot drifts a whole lap of each track without being stuck against a barrier: the tracks
+// are drivable, not just well-formed.
+class TrackLapTest : public slipangle_test::EngineTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(TrackLapTest, BotDriftsALap) {
+  engine().AddModule<PhysicsModule>();
+  const content::TrackDesign* d = content::FindTrackDesign(GetParam());
+  ASSERT_NE(d, nullptr);
+  content::BuiltTrack track = content::BuildTrackOf(*d);
+  GameObject* car = BuildVehicle(CarParams{}, "Car");
+  for (WheelCollider* w : car->GetComponentsInChildren<WheelCollider>(true)) w->rayLayerMask &= ~(1u << content::kLayerProps);
+  GameObject* spawn = GameObject::Find(d->name + "/Car_Spawn_Position");
+  ASSERT_NE(spawn, nullptr);
+  car->transform()->SetPositionAndRotation(spawn->transform()->position() + Vector3(0, 0.5f, 0), spawn->transform()->rotation());
+  auto* bot = car->AddComponent<DriftBot>();
+  bot->path = track.centerLine;
+  auto* vc = car->GetComponent<VehicleController>();
+  const int n = static_cast<int>(track.centerLine.size());
+  int progressed = 0, last = -1;
+  double drifting = 0;
+  const int maxFrames = static_cast<int>(track.length / 12.0f * 60);  // at least 43 km/h on average
+  for (int f = 0; f < maxFrames && progressed < n; ++f) {
+    Step(1);
+    const int i = bot->nearestIndex();
+    if (i < 0) continue;
+    if (last >= 0) {
+      int delta = (i - last + n) % n;
+      if (delta > n / 2) delta -= n;
+      progressed += delta;
+    }
+    last = i;
+    if (std::fabs(vc->driftAngle()) > 0.25f && vc->direction() > 0) drifting += kFrame;
+  }
+  EXPECT_GE(progressed, n) << "lap not done; recoveries " << bot->recoveries();
+  EXPECT_LE(bot->recoveries(), 2);
+  EXPECT_GT(drifting, 5.0) << "bends that invite a slide";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackLapTest, testing::ValuesIn(content::RaceTrackScenes()),
+                         [](const testing::TestParamInfo<std::string>& i) { return i.param; });
+
+}  // namespace
