@@ -95,6 +95,14 @@ void Image::Populate(UIDrawList& out, float groupAlpha, bool clip, const Rect& c
   Sprite* sp = sprite.get();
   Texture2D* tex = sp ? sp->texture() : nullptr;
   Rect uvr = sp ? sp->uvRect() : Rect(0, 0, 1, 1);
+  if (!sp) {
+    // Plain colour quads sample the glyph atlas' solid corner, so panels and the text on them
+    // share one texture and batch into one draw.
+    Font* f = Font::Default();
+    tex = f->atlas();
+    float t = 1.0f / static_cast<float>(tex->width());
+    uvr = Rect(t, t, 0, 0);
+  }
   if (preserveAspect && sp && sp->rect().height > 0 && r.height > 0) {
     float want = sp->rect().width / sp->rect().height;
     float have = r.width / r.height;

@@ -21,7 +21,7 @@ struct UIVertex {
   Color color;
 };
 struct UIDrawCommand {
-  Texture2D* texture = nullptr;  // null: the font atlas' solid corner (plain colour)
+  Texture2D* texture = nullptr;  // null: plain white
   bool clip = false;
   Rect clipRect;
   std::uint32_t firstIndex = 0;
