@@ -62,11 +62,13 @@ void GameManager::Awake() {
   FillListsFromCatalogue();
   // The balance and the scheme are known from the first frame on, before Start.
   Init();
-  // After every scene load: release templates nothing uses any more, and the listener is
-  // on in the garage (build index 1) only.
+  // After every scene load the listener is on in the garage (build index 1) only. Templates
+  // are released in "Empty" (index 2), the stop between two scenes of every scene change:
+  // nothing refers to them there, while a scene just built may still hold the templates it
+  // was given (results screen, loading screen).
   SceneManager::sceneLoaded().Add(&sceneHook_, [this](Scene s, LoadSceneMode mode) {
     if (mode != LoadSceneMode::Single) return;
-    Resources::UnloadUnusedAssets();
+    if (s.buildIndex() == 2) Resources::UnloadUnusedAssets();
     SetListenerEnabled(s.buildIndex() == 1);
   });
 }

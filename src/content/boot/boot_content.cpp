@@ -6,6 +6,10 @@
 #include <sstream>
 
 #include "content/boot/ui_build.h"
+#include "content/cars/car_templates.h"
+#include "content/showcase/visuals.h"
+#include "content/tracks/tracks.h"
+#include "core/text_format.h"
 #include "core/boot.h"
 #include "core/game_environment.h"
 #include "core/info_panel.h"
@@ -22,7 +26,12 @@
 #include "platform/log.h"
 #include "platform/run_report.h"
 #include "platform/scene.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderers.h"
 #include "race/race_catalogue.h"
+#include "race/race_launch.h"
 
 using namespace platform;
 using namespace content::ui;
@@ -112,11 +121,14 @@ void RegisterCars() {
       continue;
     }
     int id = car["Car_ID"].get<int>();
-    // The car's body, wheels and vehicle join this template when the garage brings them.
     Resources::RegisterTemplate("QM_Cars/Car_ID_" + std::to_string(id), [car](GameObject& root) {
       FillCar(*root.AddComponent<CarManager>(), car);
+      BuildCarBody(root, car);
     });
+    if (car.contains("CarPic") && car["CarPic"].is_string() && !car["CarPic"].get<std::string>().empty())
+      RegisterCarPicture(car["CarPic"].get<std::string>(), car);
   }
+  RegisterGarageLists();
 }
 
 // ---- console and message panel ----
@@ -260,25 +272,135 @@ void BuildMenuSounds() {
   sm->Install_Wheel_Sound = Cached<WheelClip>();
 }
 
-// The garage until the garage screens exist: the garage manager, the money and a label.
+// A small button; its label is a localisation key, or plain text when `key` is empty.
+Button* MenuButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, const std::string& key,
+                   const std::string& plain, GameObject* target, const char* message, const std::string& argument) {
+  GameObject* go = UIObject(name, parent);
+  RectOf(go)->Place(anchor, size);
+  go->AddComponent<Image>()->color = Color{0.16f, 0.18f, 0.24f, 0.92f};
+  auto* b = go->AddComponent<Button>();
+  b->onClick.AddPersistent(target, message, argument);
+  Text* label = MakeText("Text", go->transform(), key.empty() ? plain : key, 16, {0.5f, 0.5f}, size);
+  if (!key.empty()) label->gameObject()->AddComponent<LocalTxt>();
+  return b;
+}
+
+// The showroom: a floor, a light and a camera on the car standing at "Car_Spawn_Position".
+void BuildShowroom() {
+  GameObject* spawn = GameObject::Create("Car_Spawn_Position");
+  spawn->transform()->SetRotation(Quaternion::Euler(0, 200, 0));
+  GameObject* floor = GameObject::Create("Showroom_Floor");
+  floor->AddComponent<MeshFilter>()->mesh = Meshes::Cylinder(6.0f, 0.1f, 40);
+  floor->transform()->SetPosition({0, -0.05f, 0});
+  Material* floorMat = Material::Create("Showroom_Floor", Color(0.2f, 0.21f, 0.24f, 1));
+  floorMat->glossiness = 0.6f;
+  floor->AddComponent<MeshRenderer>()->set_sharedMaterial(floorMat);
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->set_tag("MainCamera");
+  cam->transform()->SetPosition({4.6f, 2.0f, 5.4f});
+  cam->transform()->LookAt({0, 0.6f, 0});
+  auto* c = cam->AddComponent<Camera>();
+  c->fieldOfView = 45;
+  c->clearFlags = Camera::ClearFlags::SolidColor;
+  c->backgroundColor = Color(0.07f, 0.08f, 0.1f, 1);
+  AddSun();
+}
+
+std::string TrackLabel(const std::string& scene) {
+  const std::string prefix = "Track_";
+  std::string n = scene.rfind(prefix, 0) == 0 ? scene.substr(prefix.size()) : scene;
+  for (char& ch : n)
+    if (ch == '_') ch = ' ';
+  return n;
+}
+
+// The garage until the garage screens exist: the garage manager, the selected car in the
+// showroom, the money, and a practice button per track and a race button per race and level.
 void BuildMainMenu() {
   GameObject* gmObject = GameObject::Create("GameManager");
   GameManager* gm = gmObject->AddComponent<GameManager>();
+  BuildShowroom();
   GameObject* canvas = MakeCanvas("Canvas", nullptr);
-  MakeText("Title", canvas->transform(), "MainMenu.Title", 48, {0.5f, 0.8f}, {800, 80})
+  MakeText("Title", canvas->transform(), "MainMenu.Title", 48, {0.5f, 0.92f}, {800, 70})
       ->gameObject()
       ->AddComponent<LocalTxt>()
       ->ToUpper = true;
   int money = MyPlayerPrefs::GetInt(ProgressKeys::PlayerMoney, gm->Default_Player_Money);
-  Text* moneyText = MakeText("Current_Money_Text", canvas->transform(), "MainMenu.Money", 32, {0.5f, 0.6f}, {800, 60});
+  Text* moneyText = MakeText("Current_Money_Text", canvas->transform(), "MainMenu.Money", 30, {0.5f, 0.84f}, {800, 50});
   moneyText->gameObject()->AddComponent<LocalTxt>()->val = GroupThousands(money) + " Cr.";
-  MakeText("Soon", canvas->transform(), "MainMenu.Soon", 24, {0.5f, 0.4f}, {800, 50})
+  Text* carName = MakeText("Car_Name", canvas->transform(), "", 24, {0.5f, 0.12f}, {800, 40});
+  auto* standIn = canvas->AddComponent<MainMenuStandIn>();
+  standIn->MoneyText = moneyText;
+  standIn->CarName = carName;
+
+  // Practice: one button per track.
+  MakeText("Practice_Title", canvas->transform(), "MainMenu.Tracks", 22, {0.12f, 0.74f}, {260, 36})
       ->gameObject()
       ->AddComponent<LocalTxt>();
+  const std::vector<std::string>& tracks = RaceTrackScenes();
+  for (std::size_t i = 0; i < tracks.size(); ++i)
+    MenuButton("Practice_" + tracks[i], canvas->transform(), {0.12f, 0.67f - 0.07f * static_cast<float>(i)}, {240, 40},
+               "", TrackLabel(tracks[i]), canvas, "Practice", tracks[i]);
+
+  // Races: one row per race on an existing track, one button per level.
+  MakeText("Races_Title", canvas->transform(), "MainMenu.Races", 22, {0.78f, 0.74f}, {420, 36})
+      ->gameObject()
+      ->AddComponent<LocalTxt>();
+  RaceList* list = Resources::Load<RaceList>("RaceList");
+  const char* levelKeys[3] = {"MainMenu.Easy", "MainMenu.Normal", "MainMenu.Hard"};
+  int row = 0;
+  for (const RaceSetup& race : list ? list->Race : std::vector<RaceSetup>{}) {
+    if (!SceneManager::Exists(race.SceneName)) continue;
+    const float y = 0.67f - 0.065f * static_cast<float>(row++);
+    Text* title = MakeText("Race_" + std::to_string(race.Challenge_ID), canvas->transform(), race.Title, 16, {0.68f, y},
+                           {200, 36});
+    title->alignment = TextAnchor::MiddleRight;
+    for (std::size_t level = 0; level < race.Complicacy.size() && level < 3; ++level)
+      MenuButton("Race_" + std::to_string(race.Challenge_ID) + "_" + std::to_string(level), canvas->transform(),
+                 {0.79f + 0.07f * static_cast<float>(level), y}, {84, 36}, levelKeys[level], "", canvas, "Race",
+                 std::to_string(race.Challenge_ID) + " " + std::to_string(level));
+  }
   BuildMenuSounds();
 }
 
 }  // namespace
+
+MainMenuStandIn::MainMenuStandIn() {
+  RegisterMessage("Practice", &MainMenuStandIn::Practice);
+  RegisterMessage("Race", &MainMenuStandIn::Race);
+}
+
+void MainMenuStandIn::Start() {
+  if (GameManager* gm = GameManager::Instance) gm->Main_Menu_1st_Car_Spawn();
+}
+
+void MainMenuStandIn::Update() {
+  GameManager* gm = GameManager::Instance;
+  if (!gm) return;
+  if (Text* t = MoneyText.get(); t && gm->Player_Money() != shownMoney_) {
+    shownMoney_ = gm->Player_Money();
+    t->text = FormatText(GameEnvironment::LocalText("MainMenu.Money"), {GroupThousands(gm->Player_Money()) + " Cr."});
+  }
+  GameObject* car = gm->Current_Selected_Car.get();
+  const CarManager* cm = car ? car->GetComponent<CarManager>() : nullptr;
+  const int id = cm ? cm->Car_ID : -1;
+  if (Text* t = CarName.get(); t && id != shownCar_) {
+    shownCar_ = id;
+    t->text = cm ? cm->CarName : "";
+  }
+}
+
+void MainMenuStandIn::Practice(const std::string& sceneName) { RaceLaunch::StartPractice(sceneName); }
+
+void MainMenuStandIn::Race(const std::string& raceAndLevel) {
+  std::istringstream in(raceAndLevel);
+  int race = -1, level = -1;
+  if (!(in >> race >> level)) {
+    Log::Error(Str("main menu: \"", raceAndLevel, "\" is not a race and a level"));
+    return;
+  }
+  RaceLaunch::StartRace(race, level);
+}
 
 void InstallStartup() {
   static const int owner = 0;  // one hook however often this runs

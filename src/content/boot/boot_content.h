@@ -1,7 +1,38 @@
 #pragma once
 // The boot scene (build index 0), the main-menu stand-in (1), "Empty" (2), the race and car
 // catalogue templates, and the console and message-panel templates.
+#include <string>
+
+#include "platform/gameobject.h"
+#include "platform/object.h"
+
+namespace platform {
+class Text;
+}
+
 namespace content {
+
+// The main-menu stand-in's own logic until the garage screens exist: shows the selected car
+// on "Car_Spawn_Position" when the menu starts, keeps the money and the car's name current,
+// and starts practice runs and races from its buttons.
+class MainMenuStandIn : public platform::Component {
+ public:
+  SA_COMPONENT(MainMenuStandIn)
+  platform::Ref<platform::Text> MoneyText;
+  platform::Ref<platform::Text> CarName;
+
+  MainMenuStandIn();
+  void Start() override;
+  void Update() override;
+  void Practice(const std::string& sceneName);
+  // "raceId level", e.g. "3 1" for the Normal level of race 3.
+  void Race(const std::string& raceAndLevel);
+
+ private:
+  long long shownMoney_ = -1;
+  int shownCar_ = -1;
+};
+
 void RegisterBoot();
 // Runs GameEnvironment::Init when the first scene has loaded and keeps the run report's scene
 // and language current. content::RegisterContent installs it for the running engine; calling

@@ -83,6 +83,15 @@ CarParams LoadCarParams(const std::string& path) {
     Log::Error(Str("car data ", path, " does not parse: using the default car"));
     return p;
   }
+  return CarParamsFromJson(j, path);
+}
+
+CarParams CarParamsFromJson(const nlohmann::json& j, const std::string& path) {
+  CarParams p;
+  if (!j.is_object()) {
+    Log::Error(Str("car data ", path, " is not an object: using the default car"));
+    return p;
+  }
   auto num = [&](const char* key, float& out, float lo, float hi) {
     auto it = j.find(key);
     if (it == j.end()) return;
@@ -113,6 +122,19 @@ CarParams LoadCarParams(const std::string& path) {
       p.centerOfMass = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
     else
       Log::Warning(Str("car data ", path, ": center_of_mass must be three numbers"));
+  }
+  num("spring", p.spring, 5000, 200000);
+  num("damper", p.damper, 500, 30000);
+  num("anti_roll", p.antiRoll, 0, 100000);
+  num("brake_torque", p.brakeTorque, 200, 10000);
+  num("handbrake_torque", p.handbrakeTorque, 200, 10000);
+  num("final_drive", p.finalDrive, 1.5f, 8);
+  if (auto it = j.find("body_size"); it != j.end()) {
+    if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() && (*it)[2].is_number() &&
+        (*it)[0].get<float>() > 0.5f && (*it)[1].get<float>() > 0.3f && (*it)[2].get<float>() > 1.5f)
+      p.bodySize = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    else
+      Log::Warning(Str("car data ", path, ": body_size must be three positive sizes"));
   }
   if (auto it = j.find("drive"); it != j.end() && it->is_string()) p.drive = CarParams::ParseDrive(it->get<std::string>());
   return p;

@@ -3,6 +3,8 @@
 // --autopilot), and the small components that keep its run report.
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/gameobject.h"
 #include "platform/object.h"
 #include "platform/vehicle/car_params.h"
@@ -43,6 +45,8 @@ class FreeDriveSession : public platform::Component {
 // The car from a JSON file of CarParams fields; missing or broken files and fields give the
 // defaults (and a log line).
 platform::CarParams LoadCarParams(const std::string& path);
+// The same from a JSON object already read (`where` names it in log lines).
+platform::CarParams CarParamsFromJson(const nlohmann::json& j, const std::string& where);
 void BuildFreeDriveScene();
 void RegisterFreeDrive();
 

@@ -28,6 +28,15 @@ GameObject* BuildVehicle(const CarParams& p, const std::string& name) {
   Engine* engine = Engine::Instance();
   if (engine) engine->BeginBatch();
   GameObject* car = GameObject::Create(name);
+  BuildVehicleOn(car, p);
+  if (engine) engine->EndBatch();
+  return car;
+}
+
+void BuildVehicleOn(GameObject* car, const CarParams& p) {
+  if (!car) return;
+  Engine* engine = Engine::Instance();
+  if (engine) engine->BeginBatch();
 
   GameObject* body = Child(car, "Body", {0, 0, 0});
   auto* box = body->AddComponent<BoxCollider>();
@@ -79,7 +88,6 @@ GameObject* BuildVehicle(const CarParams& p, const std::string& name) {
   car->AddComponent<VehiclePlayerInput>();
   SetLayerRecursive(car, kLayerCar);
   if (engine) engine->EndBatch();
-  return car;
 }
 
 }  // namespace platform

@@ -15,5 +15,7 @@ class GameObject;
 class VehicleController;
 
 GameObject* BuildVehicle(const CarParams& params, const std::string& name = "Car");
+// The same on an existing object (a car template's root): adds the components and children.
+void BuildVehicleOn(GameObject* car, const CarParams& params);
 
 }  // namespace platform

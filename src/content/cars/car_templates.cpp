@@ -1,0 +1,591 @@
+#include "content/cars/car_templates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "content/showcase/visuals.h"
+#include "content/track/freedrive.h"
+#include "content/track/track_builder.h"
+#include "garage/car_manager.h"
+#include "garage/garage_catalogue.h"
+#include "garage/vehicle_info.h"
+#include "platform/assets.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/physics/physics.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderers.h"
+#include "platform/render/texture.h"
+#include "platform/scene.h"
+#include "platform/vehicle/vehicle_builder.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/wheel_collider.h"
+#include "race/slip_rater.h"
+
+using namespace platform;
+using nlohmann::json;
+
+namespace content {
+
+namespace {
+
+json ReadContent(const std::string& relative) {
+  const std::string path = std::string(SLIPANGLE_CONTENT_DIR) + "/" + relative;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error(Str("content: cannot read ", path));
+    return nullptr;
+  }
+  std::stringstream buf;
+  buf << in.rdbuf();
+  json j = json::parse(buf.str(), nullptr, false);
+  if (j.is_discarded()) {
+    Log::Error(Str("content: ", path, " is not valid JSON"));
+    return nullptr;
+  }
+  return j;
+}
+
+Color ColorOf(const json& j, const Color& fallback) {
+  if (!j.is_array() || j.size() < 3) return fallback;
+  for (std::size_t i = 0; i < 3; ++i)
+    if (!j[i].is_number()) return fallback;
+  return Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 && j[3].is_number() ? j[3].get<float>() : 1.0f);
+}
+
+GameObject* Child(GameObject* parent, const std::string& name, const Vector3& local = {0, 0, 0}) {
+  GameObject* go = GameObject::Create(name);
+  go->transform()->SetParent(parent->transform(), false);
+  go->transform()->SetLocalPosition(local);
+  return go;
+}
+
+MeshRenderer* Draw(GameObject* go, Mesh* mesh, Material* material) {
+  go->AddComponent<MeshFilter>()->mesh = mesh;
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->set_sharedMaterial(material);
+  return r;
+}
+
+void SetLayerRecursive(GameObject* go, int layer) {
+  go->set_layer(layer);
+  for (Transform* c : go->transform()->children()) SetLayerRecursive(c->gameObject(), layer);
+}
+
+// ---- the paint list ----
+
+struct PaintList {
+  std::vector<Ref<Material>> materials;
+  std::vector<int> groupStart;
+};
+
+// Built once per run (materials are run assets); rebuilt when the assets went with an engine.
+PaintList& Paints() {
+  static PaintList list;
+  bool alive = !list.materials.empty();
+  for (const auto& m : list.materials) alive = alive && m.get();
+  if (alive) return list;
+  list = {};
+  json doc = ReadContent("paints.json");
+  if (!doc.is_object() || !doc.contains("paints") || !doc["paints"].is_array()) {
+    Log::Error("content: paints.json has no \"paints\" list; cars keep their template paint");
+    return list;
+  }
+  int index = 0;
+  std::string lastGroup;
+  for (const json& p : doc["paints"]) {
+    const std::string group = p.is_object() ? p.value("group", std::string("usual")) : std::string("usual");
+    if (group != lastGroup) {
+      list.groupStart.push_back(index);
+      lastGroup = group;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "Paint_%02d", index);
+    Material* m = Material::Create(name, p.is_object() ? ColorOf(p.value("color", json()), Color::white()) : Color::white());
+    if (p.is_object()) {
+      m->glossiness = std::clamp(p.value("glossiness", 0.5f), 0.0f, 1.0f);
+      if (p.contains("emission")) m->emission = ColorOf(p["emission"], Color::black());
+    }
+    list.materials.push_back(m);
+    ++index;
+  }
+  return list;
+}
+
+// ---- the wheel list ----
+
+const json& WheelDocs() {
+  static json wheels = [] {
+    json doc = ReadContent("wheels.json");
+    if (!doc.is_object() || !doc.contains("wheels") || !doc["wheels"].is_array()) {
+      Log::Error("content: wheels.json has no \"wheels\" list; cars keep their template wheels");
+      return json::array();
+    }
+    json out = json::array();
+    for (const json& w : doc["wheels"]) {
+      if (!w.is_object() || !w.contains("Id") || !w["Id"].is_string()) {
+        Log::Warning("content: a wheel without a text Id is skipped");
+        continue;
+      }
+      out.push_back(w);
+    }
+    return out;
+  }();
+  return wheels;
+}
+
+// A wheel of radius 1 turning about X: tyre, rim disc (recessed by the dish) and spokes.
+Mesh* WheelMesh(const json& w) {
+  static std::map<std::string, Ref<Mesh>> cache;
+  const std::string id = w.value("Id", std::string());
+  if (Mesh* m = cache[id].get()) return m;
+  const float width = std::clamp(w.value("width", 0.72f), 0.4f, 1.2f);
+  const float dish = std::clamp(w.value("dish", 0.0f), 0.0f, 0.3f);
+  const int spokes = std::clamp(w.value("spokes", 5), 2, 16);
+  const Color rim = ColorOf(w.value("rim", json()), Color(0.75f, 0.75f, 0.78f, 1));
+  Mesh* mesh = Assets::Make<Mesh>("Wheel_" + id);
+  const Matrix4x4 toX = glm::rotate(Matrix4x4(1.0f), Mathf::PI * 0.5f, Vector3(0, 0, 1));
+  Mesh* tyre = Meshes::Cylinder(1.0f, 1.0f, 14);
+  mesh->Append(*tyre, toX * glm::scale(Matrix4x4(1.0f), {1, width, 1}), Color(0.07f, 0.07f, 0.07f, 1));
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = side * (width * 0.5f + 0.01f - dish);
+    Mesh disc;
+    Meshes::AddBox(disc, {0, 0, 0}, {0.02f, 1.3f, 1.3f}, rim * 0.55f + Color(0, 0, 0, 0.45f));
+    mesh->Append(disc, glm::translate(Matrix4x4(1.0f), {x, 0, 0}) * glm::rotate(Matrix4x4(1.0f), Mathf::PI * 0.25f, Vector3(1, 0, 0)) *
+                           glm::scale(Matrix4x4(1.0f), {1, 0.72f, 0.72f}));
+    for (int s = 0; s < spokes; ++s) {
+      Mesh spoke;
+      Meshes::AddBox(spoke, {0, 0.36f, 0}, {0.04f, 0.62f, 0.1f}, rim);
+      const float a = Mathf::PI * 2.0f * static_cast<float>(s) / static_cast<float>(spokes);
+      mesh->Append(spoke, glm::translate(Matrix4x4(1.0f), {x + side * 0.015f, 0, 0}) * glm::rotate(Matrix4x4(1.0f), a, Vector3(1, 0, 0)));
+    }
+  }
+  mesh->RecalculateNormals();
+  mesh->MarkChanged();
+  cache[id] = mesh;
+  return mesh;
+}
+
+Material* WheelMaterial(const json& w) {
+  static std::map<std::string, Ref<Material>> cache;
+  const std::string id = w.value("Id", std::string());
+  if (Material* m = cache[id].get()) return m;
+  Material* m = Material::Create("Car_Wheel_" + id, Color::white());
+  m->glossiness = 0.35f;
+  if (w.value("glow", false)) m->emission = ColorOf(w.value("rim", json()), Color::black()) * 0.5f;
+  cache[id] = m;
+  return m;
+}
+
+void BuildWheelModel(GameObject& root, const json& w) {
+  GameObject* mesh = Child(&root, "Wheel Mesh");
+  Draw(mesh, WheelMesh(w), WheelMaterial(w));
+}
+
+const json* WheelDoc(int index) {
+  const json& all = WheelDocs();
+  if (index < 0 || index >= static_cast<int>(all.size())) return nullptr;
+  return &all[static_cast<std::size_t>(index)];
+}
+
+// ---- pictures ----
+
+// A side view in the car's default paint: body, cabin and two wheels on a dark card.
+Texture2D* CarPicture(const Color& paint, float length, float height) {
+  const int w = 128, h = 64;
+  auto* t = Assets::Make<Texture2D>(w, h, "CarPic");
+  t->Fill(Color(0.12f, 0.13f, 0.16f, 1));
+  const float scale = 110.0f / std::max(3.0f, length);
+  const int bodyL = static_cast<int>(length * scale), x0 = (w - bodyL) / 2;
+  const int bodyH = static_cast<int>(height * scale * 0.45f), y0 = 14;
+  for (int x = x0; x < x0 + bodyL; ++x)
+    for (int y = y0; y < y0 + bodyH; ++y) t->SetPixel(x, y, paint);
+  const int cab0 = x0 + bodyL / 4, cab1 = x0 + bodyL * 3 / 4, cabH = static_cast<int>(height * scale * 0.35f);
+  for (int x = cab0; x < cab1; ++x)
+    for (int y = y0 + bodyH; y < std::min(h, y0 + bodyH + cabH); ++y)
+      t->SetPixel(x, y, (x - cab0 < 2 || cab1 - x < 3) ? paint : Color(0.25f, 0.35f, 0.45f, 1));
+  for (int cx : {x0 + bodyL / 5, x0 + bodyL * 4 / 5})
+    for (int x = cx - 9; x <= cx + 9; ++x)
+      for (int y = y0 - 9; y <= y0 + 9; ++y)
+        if ((x - cx) * (x - cx) + (y - y0) * (y - y0) <= 81 && x >= 0 && x < w && y >= 0)
+          t->SetPixel(x, y, (x - cx) * (x - cx) + (y - y0) * (y - y0) <= 25 ? Color(0.7f, 0.7f, 0.72f, 1) : Color(0.05f, 0.05f, 0.05f, 1));
+  return t;
+}
+
+Texture2D* WheelPicture(const json& w) {
+  const int n = 64;
+  auto* t = Assets::Make<Texture2D>(n, n, "WheelPic");
+  t->Fill(Color(0.12f, 0.13f, 0.16f, 1));
+  const Color rim = ColorOf(w.value("rim", json()), Color(0.75f, 0.75f, 0.78f, 1));
+  const int spokes = std::clamp(w.value("spokes", 5), 2, 16);
+  for (int x = 0; x < n; ++x)
+    for (int y = 0; y < n; ++y) {
+      const float dx = x - n * 0.5f + 0.5f, dy = y - n * 0.5f + 0.5f, r = std::sqrt(dx * dx + dy * dy);
+      if (r > 30) continue;
+      if (r > 21) {
+        t->SetPixel(x, y, Color(0.05f, 0.05f, 0.05f, 1));
+        continue;
+      }
+      const float a = std::atan2(dy, dx) * spokes / (Mathf::PI * 2.0f);
+      const bool spoke = std::fabs(a - std::round(a)) < 0.14f || r < 5 || r > 19;
+      t->SetPixel(x, y, spoke ? rim : rim * 0.4f + Color(0, 0, 0, 0.6f));
+    }
+  return t;
+}
+
+// ---- liveries ----
+
+Texture2D* LiveryTexture(int kind) {
+  static Ref<Texture2D> cache[4];
+  if (Texture2D* t = cache[kind].get()) return t;
+  const int w = 64, h = 16;
+  auto* t = Assets::Make<Texture2D>(w, h, "Livery_" + std::to_string(kind));
+  t->Fill(Color(1, 1, 1, 0));
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+      bool on = false;
+      Color c(0.95f, 0.95f, 0.95f, 1);
+      switch (kind) {
+        case 1: on = (y >= 5 && y <= 6) || (y >= 9 && y <= 10); break;                   // twin stripes
+        case 2: on = (x - 32) * (x - 32) + (y - 8) * (y - 8) * 4 < 49 * 1; break;         // number disc
+        case 3: on = y < 8 - std::abs((x % 16) - 8) / 2; c = Color(0.95f, 0.45f, 0.05f, 1); break;  // flames
+        default: break;
+      }
+      if (on) t->SetPixel(x, y, c);
+    }
+  cache[kind] = t;
+  return t;
+}
+
+Texture2D* DirtTexture() {
+  static Ref<Texture2D> cached;
+  if (Texture2D* t = cached.get()) return t;
+  auto* t = Assets::Make<Texture2D>(16, 16, "Dirt");
+  std::uint32_t s = 12345;
+  for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < 16; ++y) {
+      s = s * 1664525u + 1013904223u;
+      const float n = static_cast<float>((s >> 8) & 0xff) / 255.0f;
+      t->SetPixel(x, y, Color(0.35f + 0.1f * n, 0.27f + 0.08f * n, 0.17f, 0.5f + 0.5f * n));
+    }
+  cached = t;
+  return t;
+}
+
+AudioClip* EngineClip() {
+  static Ref<AudioClip> cached;
+  if (AudioClip* c = cached.get()) return c;
+  AudioClip* c = AudioSynth::EngineLoop(0.5f);
+  cached = c;
+  return c;
+}
+
+AudioClip* SelectSound() {
+  static Ref<AudioClip> cached;
+  if (AudioClip* c = cached.get()) return c;
+  AudioClip* c = AudioSynth::Beep(880.0f, 0.12f);
+  cached = c;
+  return c;
+}
+
+// ---- car body ----
+
+struct CarMeshes {
+  Ref<Mesh> body, glass, lights, extras, trim, stripe, stop, head, livery, kit1, kit2;
+};
+
+// The low-poly body in the car's proportions with its own extras (wing, flares, scoop,
+// stripe); built once per car and shared by every copy of it.
+CarMeshes& MeshesFor(int carId, const CarParams& p, const json& look) {
+  static std::map<int, CarMeshes> cache;
+  CarMeshes& m = cache[carId];
+  if (m.body.get() && m.kit2.get()) return m;
+  const Vector3 size(p.bodySize.x, p.bodySize.y + 0.4f, p.bodySize.z);
+  Meshes::CarParts parts = Meshes::Car(size);
+  m.body = parts.body;
+  m.glass = parts.glass;
+  m.lights = parts.lights;
+  const float w = size.x, h = size.y, l = size.z;
+  const float bottom = h * 0.30f, lowerH = h * 0.36f, top = bottom + lowerH;
+  const float halfBase = p.wheelbase * 0.5f, r = p.wheelRadius;
+
+  Mesh* extras = Assets::Make<Mesh>("CarExtras");
+  const int spoiler = look.value("spoiler", 0), flares = look.value("flares", 0), scoop = look.value("scoop", 0);
+  if (spoiler > 0) {
+    const float lift = spoiler == 1 ? 0.14f : 0.3f, depth = spoiler == 1 ? 0.22f : 0.32f;
+    Meshes::AddBox(*extras, {0, top + lift, -l * 0.45f}, {w * (spoiler == 1 ? 0.8f : 0.94f), 0.04f, depth});
+    for (float sx : {-1.0f, 1.0f}) Meshes::AddBox(*extras, {sx * w * 0.3f, top + lift * 0.5f, -l * 0.45f}, {0.05f, lift, 0.1f});
+  }
+  if (flares > 0)
+    for (float sx : {-1.0f, 1.0f})
+      for (float sz : {-1.0f, 1.0f})
+        Meshes::AddBox(*extras, {sx * (w * 0.5f + 0.04f), bottom + lowerH * 0.7f, sz * halfBase}, {0.1f, lowerH * 0.55f, r * 2.5f});
+  if (scoop > 0) Meshes::AddBox(*extras, {0, top + 0.09f, l * 0.28f}, {w * (scoop == 1 ? 0.28f : 0.4f), 0.1f, l * 0.13f});
+  if (extras->vertices.empty()) Meshes::AddBox(*extras, {0, top, 0}, {0.001f, 0.001f, 0.001f});  // nothing: a speck
+  extras->RecalculateNormals();
+  extras->MarkChanged();
+  m.extras = extras;
+
+  // Unpainted trim: side skirts, grille and the rear valance.
+  Mesh* trim = Assets::Make<Mesh>("CarTrim");
+  for (float sx : {-1.0f, 1.0f}) Meshes::AddBox(*trim, {sx * w * 0.46f, bottom + 0.03f, 0}, {0.06f, 0.08f, p.wheelbase * 0.7f});
+  Meshes::AddBox(*trim, {0, bottom + lowerH * 0.45f, l * 0.5f + 0.13f}, {w * 0.42f, lowerH * 0.22f, 0.02f});
+  Meshes::AddBox(*trim, {0, bottom + 0.04f, -l * 0.5f - 0.1f}, {w * 0.7f, 0.08f, 0.06f});
+  trim->RecalculateNormals();
+  trim->MarkChanged();
+  m.trim = trim;
+
+  Mesh* stripe = Assets::Make<Mesh>("CarStripe");
+  Meshes::AddBox(*stripe, {0, top + 0.052f, l * 0.36f}, {w * 0.16f, 0.006f, l * 0.26f});
+  Meshes::AddBox(*stripe, {0, h + 0.004f, -l * 0.08f}, {w * 0.16f, 0.006f, l * 0.36f});
+  stripe->MarkChanged();
+  m.stripe = stripe;
+
+  Mesh* stop = Assets::Make<Mesh>("CarStopLights");
+  for (float sx : {-1.0f, 1.0f})
+    Meshes::AddBox(*stop, {sx * w * 0.35f, bottom + lowerH * 0.75f, -l * 0.5f - 0.03f}, {w * 0.19f, lowerH * 0.22f, 0.02f});
+  stop->MarkChanged();
+  m.stop = stop;
+  Mesh* head = Assets::Make<Mesh>("CarHeadLights");
+  for (float sx : {-1.0f, 1.0f})
+    Meshes::AddBox(*head, {sx * w * 0.33f, bottom + lowerH * 0.7f, l * 0.5f + 0.03f}, {w * 0.21f, lowerH * 0.24f, 0.02f});
+  head->MarkChanged();
+  m.head = head;
+
+  Mesh* livery = Assets::Make<Mesh>("CarLivery");
+  for (float sx : {-1.0f, 1.0f})
+    Meshes::AddBox(*livery, {sx * (w * 0.5f + 0.006f), bottom + lowerH * 0.72f, 0}, {0.004f, lowerH * 0.4f, l * 0.7f});
+  livery->MarkChanged();
+  m.livery = livery;
+
+  Mesh* kit1 = Assets::Make<Mesh>("CarKitSport");
+  Meshes::AddBox(*kit1, {0, bottom - 0.02f, l * 0.5f + 0.08f}, {w * 0.92f, 0.04f, 0.2f});   // splitter
+  Meshes::AddBox(*kit1, {0, bottom + 0.02f, -l * 0.5f - 0.08f}, {w * 0.8f, 0.06f, 0.16f});  // diffuser
+  for (float sx : {-1.0f, 1.0f}) Meshes::AddBox(*kit1, {sx * w * 0.49f, bottom + 0.02f, 0}, {0.06f, 0.1f, p.wheelbase * 0.8f});
+  kit1->RecalculateNormals();
+  kit1->MarkChanged();
+  m.kit1 = kit1;
+  Mesh* kit2 = Assets::Make<Mesh>("CarKitWide");
+  for (float sx : {-1.0f, 1.0f})
+    for (float sz : {-1.0f, 1.0f})
+      Meshes::AddBox(*kit2, {sx * (w * 0.5f + 0.07f), bottom + lowerH * 0.6f, sz * halfBase}, {0.16f, lowerH * 0.7f, r * 2.7f});
+  Meshes::AddBox(*kit2, {0, top + 0.4f, -l * 0.46f}, {w * 1.0f, 0.05f, 0.34f});
+  for (float sx : {-1.0f, 1.0f}) Meshes::AddBox(*kit2, {sx * w * 0.32f, top + 0.2f, -l * 0.46f}, {0.05f, 0.4f, 0.1f});
+  kit2->RecalculateNormals();
+  kit2->MarkChanged();
+  m.kit2 = kit2;
+  return m;
+}
+
+}  // namespace
+
+std::string WheelModelPath(const std::string& id) { return "Wheels/" + id; }
+std::string WheelPicPath(const std::string& id) { return "Pictures/Wheel_" + id; }
+
+void TyreSmokeSwitch::LateUpdate() {
+  auto* w = dynamic_cast<WheelCollider*>(wheel.get());
+  auto* ps = GetComponent<ParticleSystem>();
+  if (w && ps) ps->emission.enabled = w->isSmoking();
+}
+
+void BuildCarBody(GameObject& root, const json& car) {
+  CarManager* cm = root.GetComponent<CarManager>();
+  const int id = cm ? cm->Car_ID : 0;
+  const std::string where = "car " + std::to_string(id);
+  const json physics = car.is_object() && car.contains("physics") ? car["physics"] : json::object();
+  const json look = car.is_object() && car.contains("look") && car["look"].is_object() ? car["look"] : json::object();
+  const CarParams p = CarParamsFromJson(physics, where);
+
+  BuildVehicleOn(&root, p);
+  // The tyres roll through cones (the body still knocks them away) instead of climbing them.
+  for (WheelCollider* w : root.GetComponentsInChildren<WheelCollider>(true)) w->rayLayerMask &= ~(1u << kLayerProps);
+
+  CarMeshes& meshes = MeshesFor(id, p, look);
+  PaintList& paints = Paints();
+  const int paintId = cm ? cm->Default_Paint_ID : 0;
+  const Color paint = paintId >= 0 && paintId < static_cast<int>(paints.materials.size())
+                          ? paints.materials[static_cast<std::size_t>(paintId)]->color
+                          : Color(0.78f, 0.06f, 0.05f, 1);
+
+  // Materials of this car. Paint code paints those whose names extend the body material's
+  // ("Car_Body_Paint", "Car_Body_Paint_Kit"); the body material itself is the trim.
+  Material* body = Material::Create("Car_Body", Color(0.09f, 0.09f, 0.1f, 1));
+  body->glossiness = 0.2f;
+  Material* bodyPaint = Material::Create("Car_Body_Paint", paint);
+  bodyPaint->glossiness = 0.7f;
+  Material* kitPaint = Material::Create("Car_Body_Paint_Kit", paint);
+  kitPaint->glossiness = 0.7f;
+  if (paintId >= 0 && paintId < static_cast<int>(paints.materials.size())) {
+    bodyPaint->CopyPropertiesFromMaterial(*paints.materials[static_cast<std::size_t>(paintId)]);
+    kitPaint->CopyPropertiesFromMaterial(*paints.materials[static_cast<std::size_t>(paintId)]);
+  }
+
+  GameObject* visual = Child(&root, "Visual");
+  Draw(Child(visual, "Body Mesh"), meshes.body.get(), bodyPaint);
+  Draw(Child(visual, "Extras Mesh"), meshes.extras.get(), bodyPaint);
+  Draw(Child(visual, "Trim Mesh"), meshes.trim.get(), body);
+  if (look.contains("stripe")) {
+    Material* stripe = Material::Create("Car_Stripe", ColorOf(look["stripe"], Color::white()));
+    Draw(Child(visual, "Stripe Mesh"), meshes.stripe.get(), stripe);
+  }
+  Material* glass = Material::Create("Car_Glass", Color(0.08f, 0.12f, 0.18f, 0.75f));
+  glass->blend = Material::Blend::Transparent;
+  glass->glossiness = 1.0f;
+  Draw(Child(visual, "Glass Mesh"), meshes.glass.get(), glass);
+  Material* lamps = Material::Create("Car_Lights", Color::white());
+  lamps->unlit = true;
+  Draw(Child(visual, "Lights Mesh"), meshes.lights.get(), lamps);
+
+  GameObject* stop = Child(&root, "StopLight");
+  Material* stopMat = Material::Create("Car_StopLight", Color(1.0f, 0.1f, 0.08f, 1));
+  stopMat->unlit = true;
+  stopMat->emission = Color(1.0f, 0.1f, 0.05f, 1);
+  Draw(stop, meshes.stop.get(), stopMat);
+  stop->SetActive(false);
+  GameObject* head = Child(&root, "FrontLight");
+  Material* headMat = Material::Create("Car_HeadLight", Color(1.0f, 0.97f, 0.85f, 1));
+  headMat->unlit = true;
+  headMat->emission = Color(1.0f, 0.95f, 0.8f, 1);
+  Draw(head, meshes.head.get(), headMat);
+  head->SetActive(false);
+
+  // Livery decals and dirt over the paint.
+  Material* liveryMat = Material::Create("Car_Livery", Color::white(), LiveryTexture(0));
+  liveryMat->blend = Material::Blend::Transparent;
+  Draw(Child(visual, "Livery Mesh"), meshes.livery.get(), liveryMat);
+  Material* dirt = Material::Create("Car_Dirt", Color(1, 1, 1, 0), DirtTexture());
+  dirt->blend = Material::Blend::Transparent;
+  dirt->glossiness = 0.0f;
+  GameObject* dirtGo = Child(visual, "Dirt Mesh");
+  dirtGo->transform()->SetLocalScale({1.01f, 1.005f, 1.005f});
+  Draw(dirtGo, meshes.body.get(), dirt);
+
+  // Body kits: stock (nothing), sport (splitter, diffuser, skirts), wide (flares and a wing).
+  GameObject* kits = Child(&root, "Body_Tuneable");
+  GameObject* kit0 = Child(kits, "Kit_Stock");
+  GameObject* kit1 = Child(kits, "Kit_Sport");
+  Draw(kit1, meshes.kit1.get(), kitPaint);
+  GameObject* kit2 = Child(kits, "Kit_Wide");
+  Draw(kit2, meshes.kit2.get(), kitPaint);
+  for (GameObject* k : {kit0, kit1, kit2}) {
+    k->set_tag("Bodykit");
+    k->SetActive(k == kit0);
+  }
+
+  // Wheels: the mounts carry the wheel's size; the models are radius 1.
+  const int wheelId = cm ? cm->Default_Wheel_ID : 0;
+  const json* wheelDoc = WheelDoc(wheelId);
+  if (!wheelDoc) wheelDoc = WheelDoc(0);
+  Ref<GameObject>* mountRefs[4] = {nullptr, nullptr, nullptr, nullptr};
+  if (cm) {
+    mountRefs[0] = &cm->Wheel_Position_FL;
+    mountRefs[1] = &cm->Wheel_Position_FR;
+    mountRefs[2] = &cm->Wheel_Position_RL;
+    mountRefs[3] = &cm->Wheel_Position_RR;
+  }
+  const char* names[4] = {"FL", "FR", "RL", "RR"};
+  for (int i = 0; i < 4; ++i) {
+    Transform* mount = root.transform()->Find(std::string("Wheel_Position_") + names[i]);
+    if (!mount) continue;
+    mount->SetLocalScale({p.wheelRadius, p.wheelRadius, p.wheelRadius});
+    if (wheelDoc) {
+      GameObject* model = Child(mount->gameObject(), "Wheel_" + wheelDoc->value("Id", std::string()));
+      BuildWheelModel(*model, *wheelDoc);
+    }
+    if (mountRefs[i]) *mountRefs[i] = mount->gameObject();
+  }
+
+  // Tyre smoke under every wheel; the front ones switch themselves off.
+  if (Transform* colliders = root.transform()->Find("Wheel Colliders")) {
+    const float rest = p.mass * 9.81f * 0.25f / std::max(1000.0f, p.spring);
+    for (Transform* wt : colliders->children()) {
+      GameObject* smoke = Child(wt->gameObject(), "Smoke", {0, -(p.suspensionDistance - rest) - p.wheelRadius + 0.05f, 0});
+      auto* ps = smoke->AddComponent<ParticleSystem>();
+      ps->emission.enabled = false;
+      smoke->AddComponent<SlipRater>();
+      smoke->AddComponent<TyreSmokeSwitch>()->wheel = Ref<Component>(wt->gameObject()->GetComponent<WheelCollider>());
+    }
+  }
+
+  // Engine note.
+  GameObject* sounds = Child(&root, "All Audio Sources");
+  auto* src = sounds->AddComponent<AudioSource>();
+  src->clip = EngineClip();
+  src->loop = true;
+  src->volume = 0.3f;
+  auto* es = sounds->AddComponent<EngineSound>();
+  es->vehicle = Ref<Component>(root.GetComponent<VehicleController>());
+  es->source = Ref<Component>(src);
+
+  GameObject* plate = Child(&root, "Name_Plate", {0, p.bodySize.y + 1.2f, 0});
+
+  if (cm) {
+    cm->Car_Body_Material = body;
+    cm->Select_Car_Sound = SelectSound();
+    cm->AllSounds = sounds;
+    cm->FrontLight = head;
+    cm->StopLight = stop;
+    cm->NameObj = plate;
+    if (!cm->CarPic.empty()) cm->CarPicSprite = Resources::LoadAsset<Sprite>(cm->CarPic);
+  }
+  auto* info = root.AddComponent<Vehicle_Info>();
+  info->Car_ID = id;
+  info->Car_Color = bodyPaint;
+  info->Car_Body = liveryMat;
+  info->Dirt_Material = dirt;
+  for (int k = 0; k < 4; ++k) info->Liveries.push_back(LiveryTexture(k));
+  info->Body_Tuneable = kits;
+
+  SetLayerRecursive(&root, kLayerCar);
+}
+
+void RegisterGarageLists() {
+  const json& wheels = WheelDocs();
+  for (const json& w : wheels) {
+    const std::string id = w["Id"].get<std::string>();
+    Resources::RegisterTemplate(WheelModelPath(id), [w](GameObject& root) { BuildWheelModel(root, w); });
+    Resources::RegisterAsset(WheelPicPath(id), [w]() -> std::unique_ptr<Object> {
+      Texture2D* t = WheelPicture(w);
+      return std::make_unique<Sprite>(Ref<Texture2D>(t), Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())));
+    });
+  }
+  Resources::RegisterTemplate(GarageCatalogue::kTemplate, [](GameObject& root) {
+    auto* cat = root.AddComponent<GarageCatalogue>();
+    for (const json& w : WheelDocs()) {
+      Wheel wheel;
+      wheel.Id = w["Id"].get<std::string>();
+      wheel.ModelPath = WheelModelPath(wheel.Id);
+      wheel.ShopPicPath = WheelPicPath(wheel.Id);
+      wheel.ShopPic = Resources::LoadAsset<Sprite>(wheel.ShopPicPath);
+      wheel.Price = std::max(0, w.value("Price", 0));
+      wheel.Hide = w.value("Hide", true);
+      cat->WheelsList.push_back(std::move(wheel));
+    }
+    PaintList& paints = Paints();
+    cat->Car_Colors = paints.materials;
+    cat->PaintGroupStart = paints.groupStart;
+  });
+}
+
+void RegisterCarPicture(const std::string& path, const json& car) {
+  Resources::RegisterAsset(path, [car]() -> std::unique_ptr<Object> {
+    const json physics = car.contains("physics") ? car["physics"] : json::object();
+    const CarParams p = CarParamsFromJson(physics, "car picture");
+    PaintList& paints = Paints();
+    const int paintId = car.value("Default_Paint_ID", 0);
+    const Color c = paintId >= 0 && paintId < static_cast<int>(paints.materials.size())
+                        ? paints.materials[static_cast<std::size_t>(paintId)]->color
+                        : Color(0.78f, 0.06f, 0.05f, 1);
+    Texture2D* t = CarPicture(c, p.bodySize.z, p.bodySize.y + 0.4f);
+    return std::make_unique<Sprite>(Ref<Texture2D>(t), Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())));
+  });
+}
+
+}  // namespace content
