@@ -142,8 +142,7 @@ void AddTrackVisuals(GameObject* root) {
     GameObject* walls = Child(root, "Barrier Visuals");
     Draw(walls, merged, Material::Create("Barrier", Color::white(), StripeTexture()));
     if (mids.size() >= 3 && widths > 0) {
-      mids.push_back(mids.front());
-      mids.push_back(mids[1]);
+      mids.push_back(mids.front());  // closed, without laying the first stretch twice
       Material* asphalt = Material::Create("Asphalt", Color::white(), NoiseTexture("Asphalt", Color(0.30f, 0.30f, 0.32f, 1), 0.06f));
       asphalt->mainTextureScale = {2.0f, 0.3f};
       asphalt->glossiness = 0.0f;
