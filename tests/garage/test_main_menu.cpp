@@ -26,6 +26,8 @@ TEST_F(GarageTest, TheMainMenuShowsTheSelectedCarTheMoneyAndTheWaysToRace) {
   ASSERT_NE(spawn, nullptr);
   EXPECT_LT(glm::length(car->transform()->position() - spawn->transform()->position()), 0.5f);
   EXPECT_FALSE(car->GetComponent<VehicleController>()->canControl);
+  StepSeconds(2);
+  EXPECT_GT(car->transform()->position().y, -0.2f) << "the car stands on the showroom floor";
   EXPECT_EQ(GameObject::Find("Car_Name")->GetComponent<Text>()->text, car->GetComponent<CarManager>()->CarName);
   auto* money = GameObject::Find("Current_Money_Text")->GetComponent<Text>();
   EXPECT_NE(money->text.find("1 234 567 Cr."), std::string::npos) << money->text;

@@ -26,6 +26,8 @@
 #include "platform/log.h"
 #include "platform/run_report.h"
 #include "platform/scene.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -280,24 +282,30 @@ Button* MenuButton(const std::string& name, Transform* parent, Vector2 anchor, V
   go->AddComponent<Image>()->color = Color{0.16f, 0.18f, 0.24f, 0.92f};
   auto* b = go->AddComponent<Button>();
   b->onClick.AddPersistent(target, message, argument);
-  Text* label = MakeText("Text", go->transform(), key.empty() ? plain : key, 16, {0.5f, 0.5f}, size);
+  Text* label = MakeText("Text", go->transform(), key.empty() ? plain : key, 15, {0.5f, 0.5f}, size);
+  label->color = Color::white();
   if (!key.empty()) label->gameObject()->AddComponent<LocalTxt>();
   return b;
 }
 
 // The showroom: a floor, a light and a camera on the car standing at "Car_Spawn_Position".
 void BuildShowroom() {
+  PhysicsModule::Require();
   GameObject* spawn = GameObject::Create("Car_Spawn_Position");
-  spawn->transform()->SetRotation(Quaternion::Euler(0, 200, 0));
+  spawn->transform()->SetRotation(Quaternion::Euler(0, 25, 0));  // three-quarter front view
   GameObject* floor = GameObject::Create("Showroom_Floor");
   floor->AddComponent<MeshFilter>()->mesh = Meshes::Cylinder(6.0f, 0.1f, 40);
   floor->transform()->SetPosition({0, -0.05f, 0});
   Material* floorMat = Material::Create("Showroom_Floor", Color(0.2f, 0.21f, 0.24f, 1));
   floorMat->glossiness = 0.6f;
   floor->AddComponent<MeshRenderer>()->set_sharedMaterial(floorMat);
+  // The car stands on it (its body has physics).
+  GameObject* ground = GameObject::Create("Showroom_Ground");
+  ground->transform()->SetPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->size = {40, 1, 40};
   GameObject* cam = GameObject::Create("Main Camera");
   cam->set_tag("MainCamera");
-  cam->transform()->SetPosition({4.6f, 2.0f, 5.4f});
+  cam->transform()->SetPosition({5.6f, 2.3f, 6.6f});
   cam->transform()->LookAt({0, 0.6f, 0});
   auto* c = cam->AddComponent<Camera>();
   c->fieldOfView = 45;
@@ -320,6 +328,8 @@ void BuildMainMenu() {
   GameObject* gmObject = GameObject::Create("GameManager");
   GameManager* gm = gmObject->AddComponent<GameManager>();
   BuildShowroom();
+  // Where the selected car's own sound plays when it is chosen.
+  GameObject::Create("Select_Car_Sound")->AddComponent<AudioSource>()->playOnAwake = false;
   GameObject* canvas = MakeCanvas("Canvas", nullptr);
   MakeText("Title", canvas->transform(), "MainMenu.Title", 48, {0.5f, 0.92f}, {800, 70})
       ->gameObject()
@@ -329,35 +339,37 @@ void BuildMainMenu() {
   Text* moneyText = MakeText("Current_Money_Text", canvas->transform(), "MainMenu.Money", 30, {0.5f, 0.84f}, {800, 50});
   moneyText->gameObject()->AddComponent<LocalTxt>()->val = GroupThousands(money) + " Cr.";
   Text* carName = MakeText("Car_Name", canvas->transform(), "", 24, {0.5f, 0.12f}, {800, 40});
+  for (Text* t : canvas->GetComponentsInChildren<Text>(true)) t->color = Color::white();
   auto* standIn = canvas->AddComponent<MainMenuStandIn>();
   standIn->MoneyText = moneyText;
   standIn->CarName = carName;
 
   // Practice: one button per track.
-  MakeText("Practice_Title", canvas->transform(), "MainMenu.Tracks", 22, {0.12f, 0.74f}, {260, 36})
-      ->gameObject()
-      ->AddComponent<LocalTxt>();
+  Text* practiceTitle = MakeText("Practice_Title", canvas->transform(), "MainMenu.Tracks", 22, {0.12f, 0.74f}, {260, 36});
+  practiceTitle->color = Color::white();
+  practiceTitle->gameObject()->AddComponent<LocalTxt>();
   const std::vector<std::string>& tracks = RaceTrackScenes();
   for (std::size_t i = 0; i < tracks.size(); ++i)
     MenuButton("Practice_" + tracks[i], canvas->transform(), {0.12f, 0.67f - 0.07f * static_cast<float>(i)}, {240, 40},
                "", TrackLabel(tracks[i]), canvas, "Practice", tracks[i]);
 
   // Races: one row per race on an existing track, one button per level.
-  MakeText("Races_Title", canvas->transform(), "MainMenu.Races", 22, {0.78f, 0.74f}, {420, 36})
-      ->gameObject()
-      ->AddComponent<LocalTxt>();
+  Text* racesTitle = MakeText("Races_Title", canvas->transform(), "MainMenu.Races", 22, {0.78f, 0.74f}, {420, 36});
+  racesTitle->color = Color::white();
+  racesTitle->gameObject()->AddComponent<LocalTxt>();
   RaceList* list = Resources::Load<RaceList>("RaceList");
   const char* levelKeys[3] = {"MainMenu.Easy", "MainMenu.Normal", "MainMenu.Hard"};
   int row = 0;
   for (const RaceSetup& race : list ? list->Race : std::vector<RaceSetup>{}) {
     if (!SceneManager::Exists(race.SceneName)) continue;
-    const float y = 0.67f - 0.065f * static_cast<float>(row++);
+    const float y = 0.68f - 0.05f * static_cast<float>(row++);
     Text* title = MakeText("Race_" + std::to_string(race.Challenge_ID), canvas->transform(), race.Title, 16, {0.68f, y},
-                           {200, 36});
+                           {220, 32});
     title->alignment = TextAnchor::MiddleRight;
+    title->color = Color(0.85f, 0.87f, 0.9f, 1);
     for (std::size_t level = 0; level < race.Complicacy.size() && level < 3; ++level)
       MenuButton("Race_" + std::to_string(race.Challenge_ID) + "_" + std::to_string(level), canvas->transform(),
-                 {0.79f + 0.07f * static_cast<float>(level), y}, {84, 36}, levelKeys[level], "", canvas, "Race",
+                 {0.79f + 0.07f * static_cast<float>(level), y}, {84, 30}, levelKeys[level], "", canvas, "Race",
                  std::to_string(race.Challenge_ID) + " " + std::to_string(level));
   }
   BuildMenuSounds();
