@@ -43,8 +43,9 @@ void CheckShowcaseShot(const std::string& extraArgs, int* width, int* height) {
                        "' >/dev/null 2>&1";
   if (std::system(setLow.c_str()) != 0) std::fprintf(stderr, "could not store the low quality setting; rendering at the default\n");
   // The GL driver's own threads trip LeakSanitizer at exit in sanitized builds; leaks of the
-  // game are checked by the unit tests, so the player run leaves leak checking off.
-  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(SLIPANGLE_PLAYER_EXE) +
+  // game are checked by the unit tests, so the player run leaves leak checking off. The test
+  // runner may ask SDL for its dummy video driver; the player needs the X server's.
+  std::string cmd = "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(SLIPANGLE_PLAYER_EXE) +
                     "' --scene showcase --frames 20 " + extraArgs + " --screenshot '" + png + "' --data-dir '" + prefsDir +
                     "' > '" + (dir.path() / "log.txt").string() + "' 2>&1";
   int rc = std::system(cmd.c_str());
