@@ -42,7 +42,13 @@ Vehicle_Info::Vehicle_Info() {
 VehicleController* Vehicle_Info::Vehicle() const { return GetComponentInParent<VehicleController>(); }
 
 void Vehicle_Info::ApplyDirt(float alpha) {
-  if (Material* m = Dirt_Material.get()) m->color = Color(1, 1, 1, alpha);
+  Material* m = Dirt_Material.get();
+  if (!m) return;
+  m->color = Color(1, 1, 1, alpha);
+  // A clean car draws no dirt layer at all.
+  const bool show = alpha > 0.004f;
+  for (const auto& ref : dirtRenderers_)
+    if (Renderer* r = ref.get(); r && r->enabled() != show) r->set_enabled(show);
 }
 
 void Vehicle_Info::Start() {
@@ -50,6 +56,9 @@ void Vehicle_Info::Start() {
   OwnCopy(car, Car_Color);
   OwnCopy(car, Car_Body);
   OwnCopy(car, Dirt_Material);
+  for (Renderer* r : car->GetComponentsInChildren<Renderer>(true))
+    for (const auto& shared : r->sharedMaterials)
+      if (Dirt_Material.get() && shared.get() == Dirt_Material.get()) dirtRenderers_.push_back(r);
   Dirt_Level = Dirt_Progress = std::clamp(MyPlayerPrefs::GetFloat(ProgressKeys::CarDirt(Car_ID), 0.0f), 0.0f, 1.0f);
   ApplyDirt(Dirt_Level);
   Current_Livery = Within(MyPlayerPrefs::GetInt(ProgressKeys::CarLivery(Car_ID), 0), static_cast<int>(Liveries.size()));

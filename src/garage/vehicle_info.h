@@ -7,6 +7,7 @@
 
 namespace platform {
 class Material;
+class Renderer;
 class Text;
 class Texture2D;
 class VehicleController;
@@ -48,4 +49,5 @@ class Vehicle_Info : public platform::Component {
   platform::VehicleController* Vehicle() const;
   void ApplyDirt(float alpha);
   int lastWholeSecond_ = -1;
+  std::vector<platform::Ref<platform::Renderer>> dirtRenderers_;  // those showing Dirt_Material
 };

@@ -200,6 +200,8 @@ TEST_F(CarManagerTest, VehicleInfoKeysAndTheirOddSpelling) {
     EXPECT_EQ(tune->transform()->GetChild(k)->gameObject()->activeSelf(), k == 1) << k;
   EXPECT_FLOAT_EQ(info->Dirt_Material->color.a, 0.5f);
   EXPECT_FLOAT_EQ(info->Dirt_Level, 0.5f);
+  auto* dirtLayer = car->transform()->FindDeep("Dirt Mesh")->gameObject()->GetComponent<MeshRenderer>();
+  EXPECT_TRUE(dirtLayer->enabled());
 
   info->Current_Livery = 3;
   info->Livery_Update();
@@ -213,6 +215,7 @@ TEST_F(CarManagerTest, VehicleInfoKeysAndTheirOddSpelling) {
   info->Car_Wash();
   EXPECT_EQ(MyPlayerPrefs::GetFloat("Car_ID4 Dirt", -1), 0.0f);
   EXPECT_FLOAT_EQ(info->Dirt_Material->color.a, 0.0f);
+  EXPECT_FALSE(dirtLayer->enabled()) << "a clean car draws no dirt";
   // No key with an underscore was made for them.
   EXPECT_FALSE(MyPlayerPrefs::HasKey("Car_ID_4 Livery"));
   EXPECT_FALSE(MyPlayerPrefs::HasKey("Car_ID_4_Livery"));
