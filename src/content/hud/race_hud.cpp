@@ -265,7 +265,12 @@ void BuildRaceHud(GameObject& root) {
   RectOf(top)->SetSizeDelta({0, 96});
   RectOf(top)->SetAnchoredPosition({0, 0});
   RoundButton("PauseBtn", top->transform(), {0, 1}, {20, -20}, {0, 1}, "II", &root, "ButtonPause");
-  RoundButton("CameraBtn", top->transform(), {1, 1}, {-20, -20}, {1, 1}, "◉", &root, "ButtonChangeCamera");
+  Button* camBtn = RoundButton("CameraBtn", top->transform(), {1, 1}, {-20, -20}, {1, 1}, "", &root, "ButtonChangeCamera");
+  // A small camera drawn from shapes: body, viewfinder and lens.
+  Transform* cb = camBtn->transform();
+  Box("Body", cb, {0.5f, 0.5f}, {30, 20}, {0, -3}, {0.5f, 0.5f}, kWhite);
+  Box("Finder", cb, {0.5f, 0.5f}, {12, 6}, {-5, 9}, {0.5f, 0.5f}, kWhite);
+  Box("Lens", cb, {0.5f, 0.5f}, {12, 12}, {0, -3}, {0.5f, 0.5f}, kPanel)->GetComponent<Image>()->sprite = Disc();
   gui->Top = Ref<GameObject>(top);
   GameObject* shoot = UIObject("ShootCamBtn", R);  // the screenshot button comes with sharing
   RectOf(shoot)->Place({1, 1}, {0, 0}, {-100, -20}, Vector2(1, 1));
@@ -391,7 +396,7 @@ void BuildRaceHud(GameObject& root) {
   dash->needleFullAngle = -250;
 
   // The count-down lights, centred.
-  GameObject* counter = Box("Counter", R, {0.5f, 0.5f}, {400, 170}, {0, 60}, {0.5f, 0.5f}, Color(0.02f, 0.02f, 0.03f, 0.8f));
+  GameObject* counter = Box("Counter", R, {0.5f, 0.5f}, {400, 160}, {0, 150}, {0.5f, 0.5f}, Color(0.02f, 0.02f, 0.03f, 0.8f));
   auto* lights = counter->AddComponent<CountdownLights>();
   for (int i = 0; i < 4; ++i) {
     GameObject* lamp = Box("Lamp" + std::to_string(i), counter->transform(), {0.5f, 1}, {70, 70},

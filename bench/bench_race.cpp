@@ -1,0 +1,99 @@
+// A whole race frame headless: car physics, drift scoring, the lap gate and course triggers,
+// the race clock and the HUD (its logic and UI layout and pointer routing; audio is the null
+// mixer). The bot drives race 8 (the city, three minutes, timed) from the start signal to the
+// finish; each frame is timed (thread CPU time) and the median, mean and 95th percentile frame are reported.
+// The second run adds what the headless player also runs: the render module's frame building
+// for its null renderer (visibility, draw lists).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "content/content.h"
+#include "platform/application.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/physics/physics.h"
+#include "platform/prefs.h"
+#include "platform/render/render_module.h"
+#include "platform/run_report.h"
+#include "platform/scene.h"
+#include "platform/ui/event_system.h"
+#include "race/game_gui.h"
+#include "race/race_catalogue.h"
+#include "race/race_launch.h"
+
+using namespace platform;
+
+namespace {
+// CPU time of this thread: frames are timed without the time the machine gave to others.
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+}  // namespace
+
+static void RaceFrames(benchmark::State& state, bool withNullRenderer) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "slipangle-bench-race";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  Log::SetPrintLevel(LogType::Error);
+  Application::set_persistentDataPath(dir.string());
+  PlayerPrefs::Open(dir.string());
+  LaunchOptions::Current().headless = true;
+  LaunchOptions::Current().autopilot = true;
+  content::RegisterContent();
+  const double dt = 1.0 / 60;
+  for (auto _ : state) {
+    Engine engine;
+    engine.AddModule<PhysicsModule>();
+    if (withNullRenderer) engine.AddModule<RenderModule>();
+    engine.AddModule<AudioModule>();
+    engine.AddModule<UIModule>();
+    SceneManager::LoadScene("main_menu");
+    for (int i = 0; i < 5; ++i) engine.Step(dt);
+    if (!RaceLaunch::StartRace(8, 0)) {
+      state.SkipWithError("race 8 does not start");
+      break;
+    }
+    for (int i = 0; i < 60 * 20 && !RaceEnvironment::isStart; ++i) engine.Step(dt);
+    if (!RaceEnvironment::isStart) {
+      state.SkipWithError("the race never started");
+      break;
+    }
+    std::vector<double> frames;
+    frames.reserve(60 * 200);
+    double total = 0;
+    while (RaceEnvironment::isStart && frames.size() < 60 * 200) {
+      const double t0 = ThreadSeconds();
+      engine.Step(dt);
+      const double s = ThreadSeconds() - t0;
+      frames.push_back(s);
+      total += s;
+    }
+    state.SetIterationTime(total);
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    const double p95 = sorted.empty() ? 0 : sorted[sorted.size() * 95 / 100];
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["median_ms"] = median * 1e3;
+    state.counters["mean_ms"] = frames.empty() ? 0 : total / frames.size() * 1e3;
+    state.counters["p95_ms"] = p95 * 1e3;
+    state.counters["score"] = RaceEnvironment::RaceScore;
+    engine.ApplicationQuit();
+  }
+  PlayerPrefs::Close();
+  fs::remove_all(dir);
+}
+static void BM_RaceFrameHeadless(benchmark::State& state) { RaceFrames(state, false); }
+static void BM_RaceFramePlayerHeadless(benchmark::State& state) { RaceFrames(state, true); }
+BENCHMARK(BM_RaceFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_RaceFramePlayerHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+BENCHMARK_MAIN();

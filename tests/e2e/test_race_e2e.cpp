@@ -1,0 +1,166 @@
+// Whole races as a player starts them: from the main menu through the loading screen into a
+// track, the bot driving, to the finish and the results; and the player's command line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "career/challenge_level.h"
+#include "content/content.h"
+#include "content/hud/race_hud.h"
+#include "core/game_environment.h"
+#include "core/my_player_prefs.h"
+#include "core/progress_keys.h"
+#include "garage/car_manager.h"
+#include "garage/game_manager.h"
+#include "platform/engine.h"
+#include "platform/run_report.h"
+#include "platform/scene.h"
+#include "race/drift_score.h"
+#include "race/game_gui.h"
+#include "race/race_catalogue.h"
+#include "race/race_launch.h"
+#include "support/engine_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class RaceStartTest : public slipangle_test::EngineTest {
+ protected:
+  static constexpr double kRaceSeconds = 8.0;
+  void SetUp() override {
+    EngineTest::SetUp();
+    content::RegisterContent();
+    SceneManager::LoadScene("main_menu");
+    Step(2);
+  }
+};
+
+TEST_F(RaceStartTest, ARaceFromTheMenuLoadsItsTrackBehindTheLoadingScreen) {
+  ASSERT_TRUE(RaceLaunch::StartRace(2, 1));
+  EXPECT_TRUE(RaceEnvironment::isRace);
+  EXPECT_EQ(RaceEnvironment::Challenge_ID, 2);
+  ASSERT_TRUE(RaceEnvironment::Setup.has_value());
+  EXPECT_EQ(RaceEnvironment::Setup->CurrentStage, 1);
+  EXPECT_EQ(RaceEnvironment::Score, RaceEnvironment::Setup->Race.Complicacy[1].Score);
+  EXPECT_EQ(RaceEnvironment::Laps, RaceEnvironment::Setup->Challenge.Laps);
+  EXPECT_EQ(RaceEnvironment::SceneName, RaceEnvironment::Setup->Race.SceneName);
+  EXPECT_EQ(RaceEnvironment::AddSceneName, RaceEnvironment::Setup->Challenge.SceneName);
+  EXPECT_TRUE(RaceEnvironment::isLoading);
+  ASSERT_TRUE(StepUntil([] { return GameGUI::Instance && GameGUI::Instance->Prepared(); }, 60 * 10));
+  EXPECT_TRUE(RaceEnvironment::isLoaded);
+  EXPECT_FALSE(RaceEnvironment::isLoading);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), RaceEnvironment::SceneName);
+  EXPECT_TRUE(SceneManager::GetSceneByName(RaceEnvironment::AddSceneName).IsValid());
+  ASSERT_NE(CarManager::Instance, nullptr);
+  EXPECT_EQ(CarManager::Instance->gameObject()->tag(), "Player");
+}
+
+TEST_F(RaceStartTest, PracticeStartsWithoutTargets) {
+  ASSERT_TRUE(RaceLaunch::StartPractice("Track_Airfield"));
+  EXPECT_FALSE(RaceEnvironment::isRace);
+  EXPECT_EQ(RaceEnvironment::Score, 0);
+  EXPECT_EQ(RaceEnvironment::HitPenalty, 100);
+  ASSERT_TRUE(StepUntil([] { return GameGUI::Instance && GameGUI::Instance->Prepared(); }, 60 * 10));
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Track_Airfield");
+}
+
+TEST_F(RaceStartTest, UnknownRacesLevelsAndTracksStartNothing) {
+  EXPECT_FALSE(RaceLaunch::StartRace(999, 0));
+  EXPECT_FALSE(RaceLaunch::StartRace(1, 3));
+  EXPECT_FALSE(RaceLaunch::StartRace(1, -1));
+  EXPECT_FALSE(RaceLaunch::StartPractice("No_Such_Track"));
+  EXPECT_FALSE(RaceLaunch::StartPractice(""));
+  EXPECT_FALSE(RaceEnvironment::isRace);
+  EXPECT_FALSE(RaceEnvironment::isLoading);
+  Step(10);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "main_menu");
+}
+
+TEST_F(RaceStartTest, ACarThatFailsTheRestrictionsDoesNotStart) {
+  // Race 39 is open to cars 4 and 7 only.
+  MyPlayerPrefs::SetInt(ProgressKeys::SelectedCarID, 0);
+  EXPECT_FALSE(RaceLaunch::StartRace(39, 0));
+  EXPECT_FALSE(RaceEnvironment::isRace);
+  MyPlayerPrefs::SetInt(ProgressKeys::SelectedCarID, 7);
+  EXPECT_TRUE(RaceLaunch::StartRace(39, 0));
+  EXPECT_TRUE(RaceEnvironment::isRace);
+}
+
+// The bot drives a timed race from the garage to the results: the challenge is started as the
+// challenge panel does it, the track loads behind the loading screen, the count-down runs,
+// the bot drifts, the clock runs out and the results open with half the score in credits.
+TEST_F(RaceStartTest, BotDrivesATimedRaceFromTheGarageToTheResults) {
+  LaunchOptions::Current().autopilot = true;
+  ASSERT_TRUE(RaceLaunch::StartRace(8, 0));  // the city: a bend soon after the start
+  ASSERT_TRUE(StepUntil([] { return RaceEnvironment::isStart; }, 60 * 12));
+  ASSERT_NE(Challenge_Level::Instance, nullptr);
+  // The race's three minutes are the clock's business (tested with it); a short run will do.
+  Challenge_Level::Instance->TimeLeft = RaceTimeSpan::FromSeconds(kRaceSeconds);
+  GameGUI* gui = GameGUI::Instance;
+  ASSERT_TRUE(StepUntil([&] { return gui->FinishScreen() != nullptr; }, static_cast<int>(60 * (kRaceSeconds + 2))));
+  EXPECT_EQ(gui->FinishedBy, "time");
+  EXPECT_GT(RaceEnvironment::RaceScore, 0) << "the bot drifts";
+  EXPECT_EQ(RaceEnvironment::RaceCredits, RaceEnvironment::RaceScore / 2);
+  EXPECT_EQ(RaceEnvironment::isWin, RaceEnvironment::RaceScore >= RaceEnvironment::Score);
+  EXPECT_NEAR(gui->ElapsetTime, kRaceSeconds, 0.5);
+  EXPECT_EQ(RunReport::Has("finished_by"), true);
+  auto* panel = gui->FinishScreen()->GetComponent<content::FinishPanel>();
+  ASSERT_NE(panel, nullptr);
+  Step(2);
+  EXPECT_EQ(panel->WinMoney, RaceEnvironment::RaceCredits + (RaceEnvironment::isWin ? RaceEnvironment::Credits : 0));
+  // Back to the garage: the race pays once.
+  const int before = GameManager::Instance->Player_Money();
+  panel->Exit();
+  panel->Exit();
+  EXPECT_EQ(GameManager::Instance->Player_Money(), before + panel->WinMoney);
+  ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == "main_menu"; }, 60 * 5));
+  EXPECT_FALSE(RaceEnvironment::isRace);
+}
+
+// ---- the player ----
+
+struct Outcome {
+  int code;
+  std::string out;
+};
+
+Outcome Player(const std::string& args) {
+  std::string cmd = "'" + std::string(SLIPANGLE_PLAYER_EXE) + "' " + args + " 2>/dev/null";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return {-1, ""};
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = ::pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+nlohmann::json Report(const Outcome& r) {
+  std::size_t at = r.out.find('{');
+  if (at == std::string::npos) return nullptr;
+  return nlohmann::json::parse(r.out.substr(at), nullptr, false);
+}
+
+TEST(RaceEndToEnd, AnUnknownRaceEndsTheRunWithAnError) {
+  slipangle_test::TempDir dir;
+  Outcome r = Player("--headless --race 999 --json --seconds 30 --data-dir '" + dir.path().string() + "'");
+  EXPECT_EQ(r.code, 0);
+  nlohmann::json j = Report(r);
+  ASSERT_TRUE(j.is_object()) << r.out;
+  EXPECT_TRUE(j.contains("error"));
+  EXPECT_FALSE(j.contains("finished_by"));
+  EXPECT_LT(j["seconds"].get<double>(), 10.0) << "the run stops instead of idling in the menu";
+}
+
+TEST(RaceEndToEnd, RaceOptionsAreChecked) {
+  EXPECT_EQ(Player("--race x").code, 2);
+  EXPECT_EQ(Player("--level 1").code, 2);
+  EXPECT_EQ(Player("--race 1 --practice Track_Airfield").code, 2);
+  EXPECT_EQ(Player("--race").code, 2);
+}
+
+}  // namespace
