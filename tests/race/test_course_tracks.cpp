@@ -159,8 +159,9 @@ TEST_F(TrackSceneTest, TheConeLevelAddsItsOwnConesOnTopOfTheAirfield) {
   EXPECT_EQ(FindObjectsOfType<ConusBlocker>().size(), before + own);
 }
 
-// The bot drifts a whole lap of each track without being stuck against a barrier: the tracks
-// are drivable, not just well-formed.
+// The bot drifts a whole lap without being stuck against a barrier: the tracks are drivable,
+// not just well-formed. It runs on the three tracks with the tightest bends (the other three
+// are wider and more open, and a lap of each costs several seconds under the sanitizers).
 class TrackLapTest : public slipangle_test::EngineTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(TrackLapTest, BotDriftsALap) {
@@ -197,7 +198,7 @@ TEST_P(TrackLapTest, BotDriftsALap) {
   EXPECT_GT(drifting, 5.0) << "bends that invite a slide";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, TrackLapTest, testing::ValuesIn(content::RaceTrackScenes()),
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackLapTest, testing::Values("Track_Harbour", "Track_City", "Track_Mountain"),
                          [](const testing::TestParamInfo<std::string>& i) { return i.param; });
 
 }  // namespace

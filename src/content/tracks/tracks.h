@@ -10,6 +10,7 @@
 #include "content/track/track_builder.h"
 #include "platform/gameobject.h"
 #include "platform/math.h"
+#include "platform/render/color.h"
 
 namespace content {
 
@@ -21,6 +22,10 @@ struct TrackDesign {
   int practiceMinutes = 3;  // the race clock's limit outside a race
   int lights = 0;           // Level_Manager::Lights_State (1: headlights on)
   int cones = 40;
+  // The surroundings: what stands beyond the barriers (warehouses, rocks, ...) and the ground.
+  enum class Scenery { Hangars, Containers, Blocks, Rocks, Stands, Mesas };
+  Scenery scenery = Scenery::Hangars;
+  platform::Color ground{0.30f, 0.46f, 0.20f, 1};
 };
 
 const std::vector<TrackDesign>& TrackDesigns();
