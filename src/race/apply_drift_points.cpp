@@ -23,7 +23,7 @@ void ApplyDriftPoints::Start() {
 void ApplyDriftPoints::Update() {
   if (timer > 0) {
     timer -= Time::deltaTime();
-    if (Image* img = image.get()) img->set_fillAmount(std::clamp(timer, 0.0f, MaxTime) / MaxTime);
+    if (Image* img = image.get(); img && MaxTime > 0) img->set_fillAmount(std::clamp(timer, 0.0f, MaxTime) / MaxTime);
   } else if (call) {
     // With the initial values this runs once on the first frame: an empty bank that shows 0.
     call = false;
