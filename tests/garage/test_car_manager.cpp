@@ -221,6 +221,31 @@ TEST_F(CarManagerTest, VehicleInfoKeysAndTheirOddSpelling) {
   EXPECT_FALSE(MyPlayerPrefs::HasKey("Car_ID_4_Livery"));
 }
 
+TEST_F(CarManagerTest, DrivingFasterThanThirtyDirtiesTheCarAndCountsTheMileage) {
+  GameObject* ground = GameObject::Create("Ground");
+  ground->transform()->SetPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
+  CarManager* car = Car(0);
+  ASSERT_NE(car, nullptr);
+  auto* info = car->GetComponent<Vehicle_Info>();
+  auto* vc = car->GetComponent<VehicleController>();
+  DestroyImmediate(car->GetComponent<VehiclePlayerInput>());
+  vc->canControl = true;
+  vc->input.throttle = 1;
+  StepSeconds(1);
+  EXPECT_EQ(info->Dirt_Progress, 0.0f) << "slow driving leaves the car clean";
+  EXPECT_FALSE(MyPlayerPrefs::HasKey("Car_ID0 Dirt"));
+  double fast = 0;
+  for (int i = 0; i < 5 * 60; ++i) {
+    Step();
+    if (vc->speed() > Vehicle_Info::kDirtSpeed) fast += kFrame;
+  }
+  ASSERT_GT(fast, 1.0);
+  EXPECT_NEAR(info->Dirt_Progress, fast / 300.0, 2.0 / 300.0);
+  EXPECT_NEAR(MyPlayerPrefs::GetFloat("Car_ID0 Dirt", -1), info->Dirt_Progress, 1e-6);
+  EXPECT_GT(info->Mileage, 0.0f);
+}
+
 TEST_F(CarManagerTest, SecretWheelsStayHiddenUntilTheirKeySaysOtherwise) {
   Garage();
   std::vector<Wheel>& wheels = GameManager::Instance->WheelsList;
