@@ -12,6 +12,7 @@
 #include "media/play_sound.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/statics.h"
@@ -151,6 +152,8 @@ Sequence GameGUI::HandBrake() {
 
 void GameGUI::Update() {
   ElapsetTime += Time::deltaTime();
+  // Desktop: Escape pauses a running race (and, with no pause menu, resumes it).
+  if (Input::GetKeyDown(KeyCode::Escape) && prepared_ && !finishScreen_.get()) ButtonPause();
   DashboardInputs* dash = dashboard_.get();
   if (!dash) {
     dash = GetComponent<DashboardInputs>();
