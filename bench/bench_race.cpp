@@ -1,9 +1,10 @@
 // A whole race frame headless: car physics, drift scoring, the lap gate and course triggers,
 // the race clock and the HUD (its logic and UI layout and pointer routing; audio is the null
 // mixer). The bot drives race 8 (the city, three minutes, timed) from the start signal to the
-// finish; each frame is timed (thread CPU time) and the median, mean and 95th percentile frame are reported.
-// The second run adds what the headless player also runs: the render module's frame building
-// for its null renderer (visibility, draw lists).
+// finish; each frame is timed (thread CPU time) and the median, mean and 95th percentile frame
+// are reported. The render module installs itself with the race camera, so its frame building
+// for the null renderer (visibility, which the cones' return needs, and draw lists) is counted
+// too, as in the headless player.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,7 +38,7 @@ double ThreadSeconds() {
 }
 }  // namespace
 
-static void RaceFrames(benchmark::State& state, bool withNullRenderer) {
+static void BM_RaceFrameHeadless(benchmark::State& state) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / "slipangle-bench-race";
   fs::remove_all(dir);
@@ -52,7 +53,7 @@ static void RaceFrames(benchmark::State& state, bool withNullRenderer) {
   for (auto _ : state) {
     Engine engine;
     engine.AddModule<PhysicsModule>();
-    if (withNullRenderer) engine.AddModule<RenderModule>();
+    engine.AddModule<RenderModule>();
     engine.AddModule<AudioModule>();
     engine.AddModule<UIModule>();
     SceneManager::LoadScene("main_menu");
@@ -91,9 +92,7 @@ static void RaceFrames(benchmark::State& state, bool withNullRenderer) {
   PlayerPrefs::Close();
   fs::remove_all(dir);
 }
-static void BM_RaceFrameHeadless(benchmark::State& state) { RaceFrames(state, false); }
-static void BM_RaceFramePlayerHeadless(benchmark::State& state) { RaceFrames(state, true); }
-BENCHMARK(BM_RaceFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
-BENCHMARK(BM_RaceFramePlayerHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+// One race per repetition (the bot drives the same race each time).
+BENCHMARK(BM_RaceFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseManualTime();
 
 BENCHMARK_MAIN();
