@@ -109,6 +109,9 @@ Sequence GameGUI::StartRace() {
   co_await Until([] { return CarManager::Instance != nullptr; });
   CarManager* car = CarManager::Instance;
   SetText(ScoreToBeat, std::to_string(RaceEnvironment::Score));
+  // Practice has nothing to beat: its box stays out of the way.
+  if (Text* t = ScoreToBeat.get(); t && t->transform()->parent())
+    t->transform()->parent()->gameObject()->SetActive(RaceEnvironment::isRace);
   SetText(Multiplier, "x" + General(car->Score_Multiplier) + " ");
   SetText(OveralScore, "0");
   SetText(Credits, "0");

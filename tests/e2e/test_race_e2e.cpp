@@ -17,6 +17,7 @@
 #include "garage/game_manager.h"
 #include "platform/engine.h"
 #include "platform/run_report.h"
+#include "platform/ui/graphic.h"
 #include "platform/scene.h"
 #include "race/drift_score.h"
 #include "race/game_gui.h"
@@ -66,6 +67,8 @@ TEST_F(RaceStartTest, PracticeStartsWithoutTargets) {
   EXPECT_EQ(RaceEnvironment::HitPenalty, 100);
   ASSERT_TRUE(StepUntil([] { return GameGUI::Instance && GameGUI::Instance->Prepared(); }, 60 * 10));
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Track_Airfield");
+  EXPECT_FALSE(GameGUI::Instance->ScoreToBeat->transform()->parent()->gameObject()->activeSelf())
+      << "no target box in practice";
 }
 
 TEST_F(RaceStartTest, UnknownRacesLevelsAndTracksStartNothing) {
