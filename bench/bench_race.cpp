@@ -2,9 +2,8 @@
 // the race clock and the HUD (its logic and UI layout and pointer routing; audio is the null
 // mixer). The bot drives race 8 (the city, three minutes, timed) from the start signal to the
 // finish; each frame is timed (thread CPU time) and the median, mean and 95th percentile frame
-// are reported. The render module installs itself with the race camera, so its frame building
-// for the null renderer (visibility, which the cones' return needs, and draw lists) is counted
-// too, as in the headless player.
+// are reported. As in the headless player, the render module works out visibility (the cones'
+// return needs it) but builds no draw lists: nothing would show them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,7 +52,7 @@ static void BM_RaceFrameHeadless(benchmark::State& state) {
   for (auto _ : state) {
     Engine engine;
     engine.AddModule<PhysicsModule>();
-    engine.AddModule<RenderModule>();
+    engine.AddModule<RenderModule>()->set_drawFrames(false);  // as the headless player
     engine.AddModule<AudioModule>();
     engine.AddModule<UIModule>();
     SceneManager::LoadScene("main_menu");

@@ -80,7 +80,7 @@ class FramePacer {
 
 bool InstallPresentation(Engine& engine, const Options& opt) {
   if (opt.headless) {
-    engine.AddModule<RenderModule>();
+    engine.AddModule<RenderModule>()->set_drawFrames(false);
     engine.AddModule<AudioModule>();
     engine.AddModule<UIModule>();
     return true;

@@ -203,6 +203,7 @@ void RenderModule::BuildFrame(RenderFrame& f) {
 }
 
 void RenderModule::Render() {
+  if (!drawFrames_) return;
   BuildFrame(frame_);
   stats_.drawCalls = 0;
   stats_.triangles = 0;

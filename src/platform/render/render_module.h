@@ -77,6 +77,10 @@ class RenderModule : public EngineModule {
 
   void AfterLateUpdate() override;
   void Render() override;
+  // Headless runs have nobody to show a frame to: with frames off, Render builds and draws
+  // nothing, while visibility (OnBecameVisible/Invisible) is still worked out every frame.
+  void set_drawFrames(bool on) { drawFrames_ = on; }
+  bool drawFrames() const { return drawFrames_; }
   void Shutdown() override;
 
   void Register(Renderer* r);
@@ -102,6 +106,7 @@ class RenderModule : public EngineModule {
   bool SaveScreenshot(const std::string& path);
 
  private:
+  bool drawFrames_ = true;
   void UpdateVisibility();
   std::unique_ptr<RenderBackend> backend_;
   std::vector<Ref<Renderer>> renderers_;
