@@ -266,12 +266,15 @@ bool GameEnvironment::InternetConnect() {
 int GameEnvironment::GetPlatform() { return static_cast<int>(Application::platform()); }
 
 std::string GameEnvironment::ServerVersion(const std::string& version, RuntimePlatform platform) {
-  std::string v;
-  for (char c : version)
-    if (c != '.') v += c;
-  if (!v.empty()) v.insert(1, ".");
-  const char* prefix = platform == RuntimePlatform::OSXPlayer ? "$m" : platform == RuntimePlatform::Android ? "$a" : "$i";
-  return prefix + v;
+  std::string out = platform == RuntimePlatform::OSXPlayer ? "$m" : platform == RuntimePlatform::Android ? "$a" : "$i";
+  bool first = true;
+  for (char c : version) {
+    if (c == '.') continue;
+    out += c;
+    if (first) out += '.';  // a point after the first digit
+    first = false;
+  }
+  return out;
 }
 
 std::string GameEnvironment::ServerVersion() { return ServerVersion(Application::version(), Application::platform()); }

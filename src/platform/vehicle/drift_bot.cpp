@@ -115,7 +115,6 @@ void DriftBot::FixedUpdate() {
   const float ahead = lookAhead + speed * 0.45f;
   const Vector3 target = PointAhead(index_, ahead);
   const Vector3 toTarget = target - pos;
-  const float course = speed > 2.0f ? Yaw(v) : heading;
   const float curvature = CurvatureAhead(index_, 14.0f + speed * 0.6f);
   const float curvatureHere = CurvatureAhead(index_, 10.0f);
   const float turn = curvature >= 0 ? 1.0f : -1.0f;

@@ -246,7 +246,9 @@ TEST_F(RenderTest, ProceduralMeshesAreClosedAndFaceOutwards) {
       Vector3 mid = (a + b + d) / 3.0f;
       if (glm::dot(n, mid - centre) < -1e-5f) ++inward;
     }
-    if (std::string(c.what) == "box" || std::string(c.what) == "cylinder") EXPECT_EQ(inward, 0) << c.what;
+    if (std::string(c.what) == "box" || std::string(c.what) == "cylinder") {
+      EXPECT_EQ(inward, 0) << c.what;
+    }
   }
   EXPECT_NEAR(Meshes::Box({2, 1, 3})->bounds().size().z, 3, 1e-5f);
   Mesh* plane = Meshes::Plane(10, 20, 4);
