@@ -123,7 +123,8 @@ void InstallCommandLineStart() {
     const LaunchOptions& o = LaunchOptions::Current();
     bool ok = o.race >= 0 ? StartRace(o.race, o.level < 0 ? 0 : o.level) : StartPractice(o.practice);
     if (!ok) {
-      RunReport::Set("error", o.race >= 0 ? "no such race or level" : "no such track");
+      // The log line above says why (unknown race or level, missing track, a car the race does not admit).
+      RunReport::Set("error", o.race >= 0 ? "the race could not start" : "no such track");
       if (o.headless) RunReport::RequestExit("race could not start");
     }
   });
