@@ -1,30 +1,18 @@
 // The player as players and maintainers run it: a headless boot, and the save inspector.
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/engine_fixture.h"
+#include "support/player_process.h"
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out;
-};
+using Outcome = slipangle_test::PlayerOutcome;
 
-Outcome Player(const std::string& env, const std::string& args) {
-  std::string cmd = env + " '" + std::string(SLIPANGLE_PLAYER_EXE) + "' " + args + " 2>/dev/null";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return {-1, ""};
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = ::pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+Outcome Player(const std::string& env, const std::string& args) { return slipangle_test::RunPlayer(args, env); }
 
 class PlayerCli : public ::testing::Test {
  protected:

@@ -1,7 +1,6 @@
 // Whole races as a player starts them: from the main menu through the loading screen into a
 // track, the bot driving, to the finish and the results; and the player's command line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -24,6 +23,7 @@
 #include "race/race_catalogue.h"
 #include "race/race_launch.h"
 #include "support/engine_fixture.h"
+#include "support/player_process.h"
 
 using namespace platform;
 
@@ -126,21 +126,9 @@ TEST_F(RaceStartTest, BotDrivesATimedRaceFromTheGarageToTheResults) {
 
 // ---- the player ----
 
-struct Outcome {
-  int code;
-  std::string out;
-};
+using Outcome = slipangle_test::PlayerOutcome;
 
-Outcome Player(const std::string& args) {
-  std::string cmd = "'" + std::string(SLIPANGLE_PLAYER_EXE) + "' " + args + " 2>/dev/null";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return {-1, ""};
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = ::pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+Outcome Player(const std::string& args) { return slipangle_test::RunPlayer(args); }
 
 nlohmann::json Report(const Outcome& r) {
   std::size_t at = r.out.find('{');
