@@ -7,6 +7,7 @@
 
 #include "content/boot/ui_build.h"
 #include "content/cars/car_templates.h"
+#include "content/content_files.h"
 #include "content/showcase/visuals.h"
 #include "content/tracks/tracks.h"
 #include "core/text_format.h"
@@ -42,28 +43,12 @@ namespace content {
 
 namespace {
 
-nlohmann::json ReadJson(const std::string& relative) {
-  std::string path = std::string(SLIPANGLE_CONTENT_DIR) + "/" + relative;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error(Str("content: cannot read ", path));
-    return nullptr;
-  }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(buf.str(), nullptr, false);
-  if (j.is_discarded()) {
-    Log::Error(Str("content: ", path, " is not valid JSON"));
-    return nullptr;
-  }
-  return j;
-}
 
 // ---- catalogues ----
 
 void BuildRaceList(GameObject& root) {
   auto* list = root.AddComponent<RaceList>();
-  nlohmann::json doc = ReadJson("races/catalogue.json");
+  nlohmann::json doc = ReadContentJson("races/catalogue.json");
   if (!doc.is_object() || !doc.contains("races") || !doc["races"].is_array()) {
     Log::Error("content: the race catalogue has no \"races\" list; no races are available");
     return;
@@ -112,7 +97,7 @@ void FillCar(CarManager& c, const nlohmann::json& j) {
 }
 
 void RegisterCars() {
-  nlohmann::json doc = ReadJson("cars/catalogue.json");
+  nlohmann::json doc = ReadContentJson("cars/catalogue.json");
   if (!doc.is_object() || !doc.contains("cars") || !doc["cars"].is_array()) {
     Log::Error("content: the car catalogue has no \"cars\" list; no cars are available");
     return;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/content_files.h"
 #include "content/showcase/visuals.h"
 #include "content/track/freedrive.h"
 #include "content/track/track_builder.h"
@@ -36,22 +37,6 @@ namespace content {
 
 namespace {
 
-json ReadContent(const std::string& relative) {
-  const std::string path = std::string(SLIPANGLE_CONTENT_DIR) + "/" + relative;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error(Str("content: cannot read ", path));
-    return nullptr;
-  }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  json j = json::parse(buf.str(), nullptr, false);
-  if (j.is_discarded()) {
-    Log::Error(Str("content: ", path, " is not valid JSON"));
-    return nullptr;
-  }
-  return j;
-}
 
 Color ColorOf(const json& j, const Color& fallback) {
   if (!j.is_array() || j.size() < 3) return fallback;
@@ -93,7 +78,7 @@ PaintList& Paints() {
   for (const auto& m : list.materials) alive = alive && m.get();
   if (alive) return list;
   list = {};
-  json doc = ReadContent("paints.json");
+  json doc = ReadContentJson("paints.json");
   if (!doc.is_object() || !doc.contains("paints") || !doc["paints"].is_array()) {
     Log::Error("content: paints.json has no \"paints\" list; cars keep their template paint");
     return list;
@@ -123,7 +108,7 @@ PaintList& Paints() {
 
 const json& WheelDocs() {
   static json wheels = [] {
-    json doc = ReadContent("wheels.json");
+    json doc = ReadContentJson("wheels.json");
     if (!doc.is_object() || !doc.contains("wheels") || !doc["wheels"].is_array()) {
       Log::Error("content: wheels.json has no \"wheels\" list; cars keep their template wheels");
       return json::array();
