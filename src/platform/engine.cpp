@@ -59,7 +59,7 @@ Engine::Engine() {
 Engine::~Engine() {
   shuttingDown_ = true;
   for (auto& m : modules_) m->Shutdown();
-  DestroyAll(true);
+  DestroyAll();
   sequences_.reset();
   modules_.clear();
   SceneManager::ResetCallbacks();
@@ -67,19 +67,19 @@ Engine::~Engine() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-void Engine::DestroyAll(bool includeAssets) {
+void Engine::DestroyAll() {
   // Twice: OnDestroy handlers may create objects of their own.
   for (int pass = 0; pass < 2; ++pass) {
     std::vector<GameObject*> roots;
     for (auto& s : scenes_->scenes) roots.insert(roots.end(), s->roots.begin(), s->roots.end());
     roots.insert(roots.end(), scenes_->persistent->roots.begin(), scenes_->persistent->roots.end());
-    if (includeAssets) roots.insert(roots.end(), scenes_->assets->roots.begin(), scenes_->assets->roots.end());
+    roots.insert(roots.end(), scenes_->assets->roots.begin(), scenes_->assets->roots.end());
     std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
     for (auto& r : refs)
       if (GameObject* go = r.get()) DestroyObjectNow(go);
   }
   scenes_->templateCache.clear();
-  if (includeAssets) scenes_->assetCache.clear();
+  scenes_->assetCache.clear();
 }
 
 // ---- frame ----

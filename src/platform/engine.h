@@ -141,7 +141,7 @@ class Engine {
   void DestroyObjectNow(GameObject* go);
   void DestroyComponentNow(Component* c);
   void ReleaseObject(GameObject* go);
-  void DestroyAll(bool includeAssets);
+  void DestroyAll();
 
   static Engine* instance_;
   std::unique_ptr<Clock> clock_;

@@ -95,11 +95,8 @@ Transform::~Transform() = default;
 
 void Transform::Touch() {
   ++version_;
-  OnTransformChanged();
   for (Transform* c : children_) c->Touch();
 }
-
-void Transform::OnTransformChanged() {}
 
 Matrix4x4 Transform::localToWorldMatrix() const {
   Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_.q) *

@@ -196,9 +196,6 @@ class Transform : public Component {
   // Bumped on every change of pose or hierarchy below; renderers and physics read it.
   std::uint64_t version() const { return version_; }
 
- protected:
-  virtual void OnTransformChanged();
-
  private:
   friend class GameObject;
   friend class Engine;

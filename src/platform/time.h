@@ -13,7 +13,6 @@ struct TimeState {
   double maximumDeltaTime = 1.0 / 3.0;
   double fixedDeltaTime = 1.0 / 60.0;
   long long frameCount = 0;
-  int captureFramerate = 0;
 };
 
 class Time {
