@@ -112,7 +112,10 @@ Sequence GameGUI::StartRace() {
   // Practice has nothing to beat: its box stays out of the way.
   if (Text* t = ScoreToBeat.get(); t && t->transform()->parent())
     t->transform()->parent()->gameObject()->SetActive(RaceEnvironment::isRace);
-  SetText(Multiplier, "x" + General(car->Score_Multiplier) + " ");
+  std::string multiplier = "x";
+  multiplier += General(car->Score_Multiplier);
+  multiplier += ' ';
+  SetText(Multiplier, multiplier);
   SetText(OveralScore, "0");
   SetText(Credits, "0");
   SetActive(Drift, false);

@@ -266,7 +266,8 @@ void AddScenery(Transform* root, const BuiltTrack& t, const TrackDesign& d) {
     Color a, b;
     float spacing, offset;
   };
-  Style st;
+  // Every kind of scenery is listed below; the hangars' values stand in for any other.
+  Style st{{14, 6, 10}, {26, 10, 18}, Color(0.62f, 0.64f, 0.66f, 1), Color(0.45f, 0.50f, 0.56f, 1), 70, 18};
   switch (d.scenery) {
     case Sc::Hangars: st = {{14, 6, 10}, {26, 10, 18}, Color(0.62f, 0.64f, 0.66f, 1), Color(0.45f, 0.50f, 0.56f, 1), 70, 18}; break;
     case Sc::Containers: st = {{2.5f, 2.6f, 6}, {2.5f, 5.2f, 12}, Color(0.75f, 0.22f, 0.15f, 1), Color(0.15f, 0.35f, 0.60f, 1), 16, 9}; break;

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_clip.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -80,8 +81,7 @@ AudioClip* AudioClip::LoadWavFromMemory(const std::string& name, const std::vect
     const std::uint8_t* p = data + i * bytesPer;
     float v = 0;
     if (isFloat) {
-      std::uint32_t u = U32(p);
-      std::memcpy(&v, &u, 4);
+      v = std::bit_cast<float>(U32(p));
       if (!std::isfinite(v)) v = 0;
     } else if (bits == 8) {
       v = (p[0] - 128) / 128.0f;
