@@ -137,26 +137,21 @@ void Engine::RunFixedUpdates() {
 }
 
 void Engine::RunUpdates(std::uint32_t bit) {
-  int list = bit == detail::kUpdate ? 0 : bit == detail::kLateUpdate ? 1 : 2;
-  dispatchScratch_ = updaters_[list];
-  std::size_t dead = 0;
-  const ObjectTable& table = ObjectTable::Get();
-  for (const Dispatch& d : dispatchScratch_) {
-    if (!table.Lookup(d.slot, d.generation)) {
-      ++dead;
-      continue;
-    }
-    Component* c = d.component;
-    if (!c->lifecycleOn_ || !c->started_) continue;
+  const int list = bit == detail::kUpdate ? 0 : bit == detail::kLateUpdate ? 1 : 2;
+  if (dispatchDepth_ == dispatchSnapshots_.size()) dispatchSnapshots_.push_back(std::make_unique<LiveList<>>());
+  LiveList<>& snapshot = *dispatchSnapshots_[dispatchDepth_];
+  snapshot = updaters_[list];  // reuses the buffer of the previous frame at this depth
+  ++dispatchDepth_;
+  std::size_t live = snapshot.ForEachLive([list](Component& c) {
+    if (!c.lifecycleOn_ || !c.started_) return;
     switch (list) {
-      case 0: c->Update(); break;
-      case 1: c->LateUpdate(); break;
-      default: c->FixedUpdate(); break;
+      case 0: c.Update(); break;
+      case 1: c.LateUpdate(); break;
+      default: c.FixedUpdate(); break;
     }
-  }
-  if (dead) {
-    std::erase_if(updaters_[list], [&](const Dispatch& d) { return !table.Lookup(d.slot, d.generation); });
-  }
+  });
+  --dispatchDepth_;
+  if (live < snapshot.size()) updaters_[list].RemoveDead();
 }
 
 void Engine::RunInvokes() {
@@ -202,11 +197,11 @@ bool Engine::IsInvoking(const Component* c, const std::string& method) const {
 namespace {
 template <typename Fn>
 void ForEachLiveComponent(Engine& e, Fn fn) {
-  std::vector<Ref<Component>> comps;
-  for (GameObject* go : e.AllObjects())
-    for (const auto& c : go->components()) comps.emplace_back(c.get());
-  for (auto& r : comps)
-    if (Component* c = r.get(); c && c->isActiveAndEnabled()) fn(c);
+  LiveList<> comps;
+  for (GameObject* go : e.AllObjects()) comps.AddComponentsOf(*go);
+  comps.ForEachLive([&](Component& c) {
+    if (c.isActiveAndEnabled()) fn(&c);
+  });
 }
 }  // namespace
 
@@ -231,29 +226,44 @@ GameObject* Engine::CreateObject(const std::string& name, std::unique_ptr<Transf
   GameObject* go = owned.get();
   go->engineIndex_ = objects_.size();
   objects_.push_back(std::move(owned));
-  SceneData* scene = scenes_->building ? scenes_->building : scenes_->active;
-  go->scene_ = scene;
-  if (scene) scene->roots.push_back(go);
   if (!transform) transform = std::make_unique<Transform>();
   transform->gameObject_ = go;
   transform->awoken_ = true;
   go->transform_ = transform.get();
   go->components_.push_back(std::move(transform));
+  LinkRoot(go, CreationScene());
   return go;
+}
+
+SceneData* Engine::CreationScene() const { return scenes_->building ? scenes_->building : scenes_->active; }
+
+void Engine::LinkRoot(GameObject* go, SceneData* scene) {
+  if (go->transform_ && go->transform_->parent()) {
+    Log::Error(Str(go->name(), " has a parent and cannot be a scene root"));
+    return;
+  }
+  if (go->scene_ == scene) return;
+  UnlinkRoot(go);
+  go->scene_ = scene;
+  if (scene) scene->roots.push_back(go);
+}
+
+void Engine::UnlinkRoot(GameObject* go) {
+  if (SceneData* s = go->scene_) std::erase(s->roots, go);
+  go->scene_ = nullptr;
 }
 
 Component* Engine::AttachComponent(GameObject* go, std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = go;
+  // A component added to an object on its way out goes with it, without a lifecycle.
+  if (go->destroying_) c->destroying_ = true;
   go->components_.push_back(std::move(component));
   std::uint32_t mask = c->CallbackMask();
   for (int i = 0; i < 3; ++i) {
-    if (mask & (1u << i)) updaters_[i].push_back({c, c->slot(), c->generation()});
+    if (mask & (1u << i)) updaters_[i].Add(c);
   }
-  if (batchDepth_ > 0)
-    awakeQueue_.emplace_back(c);
-  else
-    RefreshComponent(c, true, false);
+  SyncLifecycle(c);
   return c;
 }
 
@@ -263,15 +273,22 @@ void Engine::EndBatch() {
   std::vector<Ref<Component>> queue;
   queue.swap(awakeQueue_);
   for (const Ref<Component>& r : queue)
-    if (Component* c = r.get()) RefreshComponent(c, true, false);
+    if (Component* c = r.get()) SyncLifecycle(c);
 }
 
-void Engine::RefreshComponent(Component* c, bool allowAwake, bool stopSequencesWhenOff) {
+void Engine::SyncLifecycle(Component* c) {
   GameObject* go = c->gameObject_;
   if (!go) return;
+  // Inside a batch (a scene build, an Instantiate) the whole hierarchy exists before any Awake:
+  // a component not awake yet waits for the batch to close, whatever made it active (its object
+  // may not even be linked into its scene yet).
+  if (!c->awoken_ && batchDepth_ > 0) {
+    if (!c->destroying_) awakeQueue_.emplace_back(c);
+    return;
+  }
   SceneData* scene = go->sceneData();
   bool live = scene && scene->live && !c->destroying_ && !shuttingDown_;
-  if (allowAwake && live && go->activeInHierarchy_ && !c->awoken_) {
+  if (live && go->activeInHierarchy_ && !c->awoken_) {
     c->awoken_ = true;
     Ref<Component> self(c);
     c->Awake();
@@ -286,17 +303,17 @@ void Engine::RefreshComponent(Component* c, bool allowAwake, bool stopSequencesW
     c->lifecycleOn_ = false;
     c->OnDisable();
   }
-  if (stopSequencesWhenOff && !go->activeInHierarchy_) sequences_->StopAll(c);
 }
 
-void Engine::RefreshHierarchy(GameObject* root, bool allowAwake) {
+void Engine::SyncHierarchyLifecycle(GameObject* root) {
   std::vector<GameObject*> objs;
   CollectPreorder(root, objs);
-  std::vector<Ref<Component>> comps;
-  for (GameObject* go : objs)
-    for (const auto& c : go->components_) comps.emplace_back(c.get());
-  for (const Ref<Component>& r : comps)
-    if (Component* c = r.get()) RefreshComponent(c, allowAwake, true);
+  LiveList<> comps;
+  for (GameObject* go : objs) comps.AddComponentsOf(*go);
+  comps.ForEachLive([&](Component& c) {
+    SyncLifecycle(&c);
+    if (c.gameObject_ && !c.gameObject_->activeInHierarchy_) sequences_->StopAll(&c);
+  });
 }
 
 void Engine::QueueStart(Component* c) {
@@ -308,16 +325,16 @@ void Engine::QueueStart(Component* c) {
 void Engine::SetActive(GameObject* go, bool) {
   Transform* p = go->transform_->parent();
   go->UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy_ : true);
-  RefreshHierarchy(go, batchDepth_ == 0);
+  SyncHierarchyLifecycle(go);
 }
 
-void Engine::SetEnabled(Component* c, bool) { RefreshComponent(c, batchDepth_ == 0, false); }
+void Engine::SetEnabled(Component* c, bool) { SyncLifecycle(c); }
 
 void Engine::OnParentChanged(GameObject* go) {
   Transform* p = go->transform_->parent();
   bool before = go->activeInHierarchy_;
   go->UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy_ : true);
-  if (before != go->activeInHierarchy_) RefreshHierarchy(go, batchDepth_ == 0);
+  if (before != go->activeInHierarchy_) SyncHierarchyLifecycle(go);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* go) {
@@ -326,11 +343,11 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     Log::Warning(Str("DontDestroyOnLoad only works on root objects; moving the root of ", go->name()));
     go = go->transform_->root()->gameObject();
   }
-  SceneData* s = go->scene_;
-  if (s == scenes_->persistent.get()) return;
-  if (s) std::erase(s->roots, go);
-  go->scene_ = scenes_->persistent.get();
-  scenes_->persistent->roots.push_back(go);
+  if (go->destroying_) {
+    Log::Warning(Str("DontDestroyOnLoad: ", go->name(), " is being destroyed and stays where it is"));
+    return;
+  }
+  LinkRoot(go, scenes_->persistent.get());
 }
 
 std::vector<GameObject*> Engine::AllObjects() const {
@@ -425,38 +442,52 @@ void Engine::DestroyObjectNow(GameObject* root) {
   std::vector<GameObject*> objs;
   CollectPreorder(root, objs);
   for (GameObject* go : objs) go->destroyQueued_ = go->destroying_ = true;
-  std::vector<Ref<Component>> comps;
-  for (GameObject* go : objs)
-    for (auto& c : go->components_) comps.emplace_back(c.get());
-  for (auto& r : comps) r.get()->destroying_ = true;
-  for (auto& r : comps) {
-    Component* c = r.get();
-    if (c && c->lifecycleOn_) {
-      c->lifecycleOn_ = false;
-      c->OnDisable();
+  LiveList<> comps;
+  for (GameObject* go : objs) comps.AddComponentsOf(*go);
+  comps.ForEachLive([](Component& c) { c.destroying_ = true; });
+  comps.ForEachLive([](Component& c) {
+    if (c.lifecycleOn_) {
+      c.lifecycleOn_ = false;
+      c.OnDisable();
     }
-  }
-  for (auto& r : comps) {
-    Component* c = r.get();
-    if (c && c->awoken_ && !dynamic_cast<Transform*>(c)) c->OnDestroy();
-  }
-  for (auto& r : comps) {
-    if (Component* c = r.get()) {
-      sequences_->StopAll(c);
-      CancelInvokes(c, nullptr);
-    }
-  }
+  });
+  comps.ForEachLive([](Component& c) {
+    if (c.awoken_ && !dynamic_cast<Transform*>(&c)) c.OnDestroy();
+  });
+  comps.ForEachLive([this](Component& c) {
+    sequences_->StopAll(&c);
+    CancelInvokes(&c, nullptr);
+  });
   Ref<GameObject> rootRef(root);
   if (!rootRef) return;
   Transform* t = root->transform_;
   if (Transform* p = t->parent()) {
     std::erase(p->children_, t);
     t->parent_ = nullptr;
-  } else if (SceneData* s = root->scene_) {
-    std::erase(s->roots, root);
+  } else {
+    UnlinkRoot(root);
   }
   // Children first, so no object outlives its parent.
   for (auto it = objs.rbegin(); it != objs.rend(); ++it) ReleaseObject(*it);
+}
+
+void Engine::TearDownScene(SceneData& s) {
+  s.unloading = true;
+  constexpr int kRounds = 4;
+  for (int round = 0; round < kRounds && !s.roots.empty(); ++round) {
+    if (round > 0)
+      Log::Warning(Str(s.roots.size(), " object(s) created while scene ", s.name, " was unloading are destroyed with it"));
+    std::vector<Ref<GameObject>> roots(s.roots.begin(), s.roots.end());
+    for (auto& r : roots)
+      if (GameObject* go = r.get()) DestroyObjectNow(go);
+  }
+}
+
+void Engine::RehomeRoots(SceneData& from, SceneData& to) {
+  if (from.roots.empty()) return;
+  Log::Info(Str(from.roots.size(), " object(s) created while scene ", from.name, " was unloading move to scene ", to.name));
+  std::vector<GameObject*> roots = from.roots;
+  for (GameObject* go : roots) LinkRoot(go, &to);
 }
 
 void Engine::ReleaseObject(GameObject* go) {
@@ -481,6 +512,11 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
   if (!original) {
     Log::Error("Instantiate: the original is missing");
     return nullptr;
+  }
+  if (parent && parent->gameObject()->destroying_) {
+    Log::Warning(Str("Instantiate: ", parent->gameObject()->name(), " is being destroyed; ", original->name(),
+                     " is placed at the root instead"));
+    parent = nullptr;
   }
   std::vector<GameObject*> sources;
   CollectPreorder(const_cast<GameObject*>(original), sources);
@@ -572,10 +608,9 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
     rt->localPosition_ = original->transform_->position();
     rt->localRotation_ = original->transform_->rotation();
     rt->localScale_ = original->transform_->lossyScale();
-    root->scene_ = scenes_->building;
-    if (root->scene_) root->scene_->roots.push_back(root);
+    LinkRoot(root, scenes_->building);
   }
-  rt->Touch();
+  rt->MarkChanged();
   root->UpdateActiveInHierarchy(parent ? parent->gameObject()->activeInHierarchy_ : true);
   scenes_->building = savedBuilding;
   EndBatch();

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/dispatch.h"
 #include "platform/events.h"
 #include "platform/gameobject.h"
 #include "platform/scene.h"
@@ -104,6 +105,14 @@ class Engine {
   void SetEnabled(Component* c, bool value);
   void OnParentChanged(GameObject* go);
 
+  // Scene-root membership: every change of which scene an object is a root of goes through
+  // these two. LinkRoot makes a parentless object a root of `scene` (leaving its old list);
+  // UnlinkRoot takes it off its scene's list.
+  void LinkRoot(GameObject* go, SceneData* scene);
+  void UnlinkRoot(GameObject* go);
+  // Where a new root object goes: the scene being built, else the active scene.
+  SceneData* CreationScene() const;
+
   // Batches: components added while a batch is open are awakened when it closes.
   void BeginBatch() { ++batchDepth_; }
   void EndBatch();
@@ -130,8 +139,11 @@ class Engine {
  private:
   friend class SceneManager;
   friend class Resources;
-  void RefreshHierarchy(GameObject* go, bool allowAwake);
-  void RefreshComponent(Component* c, bool allowAwake, bool stopSequencesWhenOff);
+  // Brings a component's lifecycle in line with its object's state: Awake on first activation
+  // (deferred to the end of an open batch), OnEnable/OnDisable on changes.
+  void SyncLifecycle(Component* c);
+  // The same for a whole hierarchy whose activity changed; inactive objects lose their sequences.
+  void SyncHierarchyLifecycle(GameObject* root);
   void QueueStart(Component* c);
   void RunStarts();
   void RunUpdates(std::uint32_t bit);
@@ -142,6 +154,12 @@ class Engine {
   void DestroyComponentNow(Component* c);
   void ReleaseObject(GameObject* go);
   void DestroyAll();
+  // Destroys every root of `s`, and again those created meanwhile (an OnDestroy that spawns),
+  // for a few rounds; the scene stays allocated, so late arrivals never point at freed memory.
+  void TearDownScene(SceneData& s);
+  // Moves what is still a root of `from` (created by unload callbacks, or a spawner that never
+  // stops) into `to`, so that `from` can be freed.
+  void RehomeRoots(SceneData& from, SceneData& to);
 
   static Engine* instance_;
   std::unique_ptr<Clock> clock_;
@@ -151,12 +169,10 @@ class Engine {
   std::unique_ptr<SceneManagerState> scenes_;
   std::unique_ptr<detail::SequenceRunner> sequences_;
 
-  struct Dispatch {
-    Component* component;
-    std::uint32_t slot, generation;
-  };
-  std::vector<Dispatch> updaters_[3];
-  std::vector<Dispatch> dispatchScratch_;
+  LiveList<> updaters_[3];
+  // One snapshot buffer per dispatch depth: an Update may run another dispatch (a physics step).
+  std::vector<std::unique_ptr<LiveList<>>> dispatchSnapshots_;
+  std::size_t dispatchDepth_ = 0;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> awakeQueue_;
   int batchDepth_ = 0;

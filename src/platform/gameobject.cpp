@@ -93,9 +93,9 @@ Transform::Transform(const Transform& other)
 
 Transform::~Transform() = default;
 
-void Transform::Touch() {
+void Transform::MarkChanged() {
   ++version_;
-  for (Transform* c : children_) c->Touch();
+  for (Transform* c : children_) c->MarkChanged();
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
@@ -112,7 +112,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  Touch();
+  MarkChanged();
 }
 
 Quaternion Transform::rotation() const {
@@ -122,13 +122,13 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& r) {
   localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * r).normalized() : r.normalized();
-  Touch();
+  MarkChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * r).normalized() : r.normalized();
-  Touch();
+  MarkChanged();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -137,15 +137,15 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;
-  Touch();
+  MarkChanged();
 }
 void Transform::SetLocalRotation(const Quaternion& r) {
   localRotation_ = r.normalized();
-  Touch();
+  MarkChanged();
 }
 void Transform::SetLocalScale(const Vector3& s) {
   localScale_ = s;
-  Touch();
+  MarkChanged();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -191,33 +191,39 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
+  GameObject* go = gameObject();
   for (Transform* p = newParent; p; p = p->parent_) {
     if (p == this) {
-      Log::Error(Str("cannot parent ", gameObject()->name(), " under its own descendant"));
+      Log::Error(Str("cannot parent ", go->name(), " under its own descendant"));
       return;
     }
   }
+  // An object on its way out frees its children with it: nothing may join it, and nothing
+  // may leave it for a scene list that would outlive it.
+  if (newParent && newParent->gameObject()->destroying_) {
+    Log::Warning(Str("cannot parent ", go->name(), " under ", newParent->gameObject()->name(),
+                     ", which is being destroyed; it stays where it is"));
+    return;
+  }
+  if (go->destroying_) {
+    Log::Warning(Str(go->name(), " is being destroyed and cannot change parent"));
+    return;
+  }
+  Engine* engine = Engine::Instance();
   Vector3 wp = position();
   Quaternion wr = rotation();
   Vector3 ws = lossyScale();
-  GameObject* go = gameObject();
   SceneData* oldScene = go->sceneData();
   if (parent_) {
     std::erase(parent_->children_, this);
-  } else if (oldScene) {
-    std::erase(oldScene->roots, go);
+    parent_ = nullptr;
   }
-  parent_ = newParent;
-  if (parent_) {
+  if (newParent) {
+    if (engine) engine->UnlinkRoot(go);
+    parent_ = newParent;
     parent_->children_.push_back(this);
-    go->scene_ = nullptr;
-  } else {
-    SceneData* target = oldScene;
-    if (!target) {
-      if (Engine* e = Engine::Instance()) target = e->scenes().active;
-    }
-    go->scene_ = target;
-    if (target) target->roots.push_back(go);
+  } else if (engine) {
+    engine->LinkRoot(go, oldScene ? oldScene : engine->scenes().active);
   }
   if (worldPositionStays) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
@@ -226,8 +232,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
   }
-  Touch();
-  if (Engine* e = Engine::Instance()) e->OnParentChanged(go);
+  MarkChanged();
+  if (engine) engine->OnParentChanged(go);
 }
 
 Transform* Transform::root() {
@@ -255,8 +261,6 @@ Transform* Transform::Find(const std::string& path) const {
 Transform* Transform::FindDeep(const std::string& n) const {
   for (Transform* c : children_) {
     if (c->gameObject()->name() == n) return c;
-  }
-  for (Transform* c : children_) {
     if (Transform* t = c->FindDeep(n)) return t;
   }
   return nullptr;
@@ -289,7 +293,7 @@ void Transform::SetSiblingIndex(int index) {
   };
   if (parent_) {
     move(parent_->children_, this);
-    parent_->Touch();
+    parent_->MarkChanged();
   } else if (SceneData* s = gameObject()->sceneData()) {
     move(s->roots, gameObject());
   }

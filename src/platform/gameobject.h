@@ -93,6 +93,7 @@ class Component : public Object {
   virtual std::unique_ptr<Component> CloneComponent() const;
   virtual const char* TypeName() const { return "Component"; }
   virtual std::uint32_t CallbackMask() const { return detail::kAll; }
+  using SaComponentType = Component;  // SA_COMPONENT names the class itself here
 
  private:
   friend class GameObject;
@@ -124,11 +125,17 @@ constexpr std::uint32_t MaskOf() {
 
 // Put in the public part of every component class.
 #define SA_COMPONENT(Type)                                                                  \
+  using SaComponentType = Type;                                                             \
   std::unique_ptr<::platform::Component> CloneComponent() const override {                  \
     return std::make_unique<Type>(*this);                                                   \
   }                                                                                         \
   const char* TypeName() const override { return #Type; }                                   \
   std::uint32_t CallbackMask() const override { return ::platform::detail::MaskOf<Type>(); }
+
+// A component class that names itself with SA_COMPONENT. Without it a class would clone as its
+// base and miss its frame callbacks, so adding one is refused at compile time.
+template <typename T>
+concept DeclaredComponent = std::is_base_of_v<Component, T> && std::is_same_v<typename T::SaComponentType, T>;
 
 class Transform : public Component {
  public:
@@ -199,7 +206,7 @@ class Transform : public Component {
  private:
   friend class GameObject;
   friend class Engine;
-  void Touch();
+  void MarkChanged();  // bumps the version of this transform and everything below
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_;
@@ -232,7 +239,7 @@ class GameObject : public Object {
   SceneData* sceneData() const;
   bool isAsset() const;
 
-  template <typename T, typename... Args> T* AddComponent(Args&&... args);
+  template <DeclaredComponent T, typename... Args> T* AddComponent(Args&&... args);
   Component* AddComponent(std::unique_ptr<Component> component);
   template <typename T> T* GetComponent() const;
   template <typename T> std::vector<T*> GetComponents() const;
@@ -342,7 +349,7 @@ void Component::RegisterMessage(std::string name, void (T::*method)(std::string)
                        }});
 }
 
-template <typename T, typename... Args>
+template <DeclaredComponent T, typename... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a component type");
   static_assert(!std::is_same_v<T, Transform>, "every object already has a transform");

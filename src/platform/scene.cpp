@@ -200,14 +200,14 @@ void SceneManager::PerformUnload(Engine& engine, const std::string& name) {
     return;
   }
   SceneData* s = it->get();
-  std::vector<Ref<GameObject>> roots(s->roots.begin(), s->roots.end());
-  for (auto& r : roots)
-    if (GameObject* go = r.get()) engine.DestroyObjectNow(go);
-  Scene handle(s->handle);
-  sceneUnloaded().Raise(handle);
-  bool wasActive = st.active == s;
+  engine.TearDownScene(*s);
+  sceneUnloaded().Raise(Scene(s->handle));
+  if (st.active == s) {
+    auto other = std::find_if(st.scenes.begin(), st.scenes.end(), [&](auto& p) { return p.get() != s; });
+    st.active = other->get();
+  }
+  engine.RehomeRoots(*s, *st.active);
   st.scenes.erase(std::find_if(st.scenes.begin(), st.scenes.end(), [&](auto& p) { return p.get() == s; }));
-  if (wasActive) st.active = st.scenes.front().get();
 }
 
 void SceneManager::PerformLoad(Engine& engine, const std::string& name, LoadSceneMode mode) {
@@ -218,24 +218,21 @@ void SceneManager::PerformLoad(Engine& engine, const std::string& name, LoadScen
   }
   SceneManagerState& st = engine.scenes();
   Scene previous = GetActiveScene();
-  if (mode == LoadSceneMode::Single) {
-    std::vector<SceneData*> old;
-    for (auto& s : st.scenes) old.push_back(s.get());
-    for (SceneData* s : old) {
-      std::vector<Ref<GameObject>> roots(s->roots.begin(), s->roots.end());
-      for (auto& r : roots)
-        if (GameObject* go = r.get()) engine.DestroyObjectNow(go);
-    }
-    for (SceneData* s : old) sceneUnloaded().Raise(Scene(s->handle));
-    st.scenes.clear();
-    st.active = nullptr;
-    PlayerPrefs::Save();
-  }
   auto data = std::make_unique<SceneData>();
   data->name = name;
   data->buildIndex = reg->second.buildIndex;
   data->handle = st.nextHandle++;
   SceneData* scene = data.get();
+  if (mode == LoadSceneMode::Single) {
+    // The old scenes stay allocated until everything created while they went (by OnDestroy
+    // or sceneUnloaded handlers) has been destroyed with them or moved to the new scene.
+    for (auto& s : st.scenes) engine.TearDownScene(*s);
+    for (auto& s : st.scenes) sceneUnloaded().Raise(Scene(s->handle));
+    for (auto& s : st.scenes) engine.RehomeRoots(*s, *scene);
+    st.scenes.clear();
+    st.active = nullptr;
+    PlayerPrefs::Save();
+  }
   st.scenes.push_back(std::move(data));
   if (mode == LoadSceneMode::Single || !st.active) st.active = scene;
 

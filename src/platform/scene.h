@@ -23,6 +23,7 @@ struct SceneData {
   int buildIndex = -1;
   bool isLoaded = false;
   bool live = true;  // false for the asset store: no lifecycle, not found by searches
+  bool unloading = false;  // its objects are being destroyed; the record is freed afterwards
   std::vector<GameObject*> roots;
 };
 

@@ -24,7 +24,7 @@ void Suspend(SequenceEntry* entry, WaitSpec spec) {
 std::uint64_t StartChild(SequenceEntry* parent, Sequence child) {
   SequenceRunner* r = SequenceRunner::current;
   if (!r || !parent) return 0;
-  std::uint64_t id = r->Start(parent->owner, std::move(child));
+  std::uint64_t id = r->Start(parent->owner, std::move(child), parent->id);
   return r->IsRunning(id) ? id : 0;
 }
 
@@ -37,7 +37,7 @@ SequenceRunner::~SequenceRunner() {
   if (current == this) current = nullptr;
 }
 
-std::uint64_t SequenceRunner::Start(Component* owner, Sequence sequence) {
+std::uint64_t SequenceRunner::Start(Component* owner, Sequence sequence, std::uint64_t parent) {
   Sequence::Handle h = sequence.Release();
   if (!h) return 0;
   auto entry = std::make_unique<SequenceEntry>();
@@ -45,6 +45,12 @@ std::uint64_t SequenceRunner::Start(Component* owner, Sequence sequence) {
   entry->owner = owner;
   entry->ownerSlot = owner->slot();
   entry->ownerGeneration = owner->generation();
+  entry->parent = parent;
+  if (const Component* bound = h.promise().boundTo; bound && bound != owner) {
+    entry->bound = bound;
+    entry->boundSlot = bound->slot();
+    entry->boundGeneration = bound->generation();
+  }
   entry->handle = h;
   h.promise().entry = entry.get();
   SequenceEntry& e = *entry;
@@ -116,6 +122,21 @@ void SequenceRunner::Kill(SequenceEntry& e) {
     e.handle.destroy();
     e.handle = {};
   }
+  // Children started after their parent sit later in the list.
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    SequenceEntry& child = *entries_[i];
+    if (child.parent == e.id && !child.dead) Kill(child);
+  }
+}
+
+bool SequenceRunner::OwnedBy(const SequenceEntry& e, const Component* c) {
+  return (e.owner == c && e.ownerSlot == c->slot()) || (e.bound == c && e.boundSlot == c->slot());
+}
+
+bool SequenceRunner::OwnersAlive(const SequenceEntry& e) const {
+  const ObjectTable& table = ObjectTable::Get();
+  if (!table.Lookup(e.ownerSlot, e.ownerGeneration)) return false;
+  return !e.bound || table.Lookup(e.boundSlot, e.boundGeneration);
 }
 
 void SequenceRunner::Stop(std::uint64_t id) {
@@ -124,8 +145,8 @@ void SequenceRunner::Stop(std::uint64_t id) {
 }
 
 void SequenceRunner::StopAll(const Component* owner) {
-  for (auto& e : entries_) {
-    if (e->owner == owner && e->ownerSlot == owner->slot()) Kill(*e);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (OwnedBy(*entries_[i], owner)) Kill(*entries_[i]);
   }
   if (passDepth_ == 0) Compact();
 }
@@ -152,7 +173,7 @@ void SequenceRunner::ResumeReady() {
   for (std::size_t i = 0; i < count; ++i) {
     SequenceEntry& e = *entries_[i];
     if (e.dead || e.done || e.executing) continue;
-    if (!ObjectTable::Get().Lookup(e.ownerSlot, e.ownerGeneration)) {
+    if (!OwnersAlive(e)) {
       Kill(e);
       continue;
     }

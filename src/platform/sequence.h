@@ -8,10 +8,12 @@
 // (never in the frame it suspended in), and dies with its owner or when the owner's object
 // is deactivated. Game-time waits freeze at time scale 0; real-time waits do not.
 // Coroutines must take their state by value: no capturing lambdas as coroutines.
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -102,6 +104,14 @@ class Sequence {
 
   struct promise_type {
     detail::SequenceEntry* entry = nullptr;
+    // The component a member coroutine belongs to (or a free coroutine's first parameter,
+    // when that is a component): the sequence dies with it as well as with its owner.
+    const Component* boundTo = nullptr;
+
+    promise_type() = default;
+    template <typename Self, typename... Rest>
+      requires std::derived_from<std::remove_cvref_t<Self>, Component>
+    explicit promise_type(Self& self, Rest&...) : boundTo(&self) {}
 
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

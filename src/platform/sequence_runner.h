@@ -16,6 +16,10 @@ struct SequenceEntry {
   std::uint64_t id = 0;
   Component* owner = nullptr;
   std::uint32_t ownerSlot = 0, ownerGeneration = 0;
+  // The member coroutine's object when it is not the owner (0 when there is none).
+  const Component* bound = nullptr;
+  std::uint32_t boundSlot = 0, boundGeneration = 0;
+  std::uint64_t parent = 0;  // the sequence that awaits this one as its child
   Sequence::Handle handle;
   WaitSpec wait;
   bool dead = false;
@@ -28,7 +32,7 @@ class SequenceRunner {
   explicit SequenceRunner(const TimeState& time) : time_(time) {}
   ~SequenceRunner();
 
-  std::uint64_t Start(Component* owner, Sequence sequence);
+  std::uint64_t Start(Component* owner, Sequence sequence, std::uint64_t parent = 0);
   void Stop(std::uint64_t id);
   void StopAll(const Component* owner);
   bool IsRunning(std::uint64_t id) const;
@@ -41,7 +45,9 @@ class SequenceRunner {
  private:
   bool Ready(const SequenceEntry& e) const;
   void Resume(SequenceEntry& e);
-  void Kill(SequenceEntry& e);
+  void Kill(SequenceEntry& e);  // and every child it awaits
+  bool OwnersAlive(const SequenceEntry& e) const;
+  static bool OwnedBy(const SequenceEntry& e, const Component* c);
   void WakeWaiters(std::uint64_t finished);
   void Compact();
   SequenceEntry* Find(std::uint64_t id) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/application.h"
+#include "platform/dispatch.h"
 #include "platform/log.h"
 #include "platform/ui/event_system.h"
 
@@ -65,16 +66,14 @@ void RemoveRef(std::vector<Ref<T>>& v, T* x) {
   std::erase_if(v, [x](const Ref<T>& r) { return !r || r.get() == x; });
 }
 void SendToObject(GameObject* go, bool visible) {
-  std::vector<Component*> cs;
-  for (const auto& c : go->components()) cs.push_back(c.get());
-  Ref<GameObject> keep(go);
-  for (Component* c : cs) {
-    if (!keep) return;
+  LiveList<> callees;
+  callees.AddComponentsOf(*go);
+  callees.ForEachLive([visible](Component& c) {
     if (visible)
-      c->OnBecameVisible();
+      c.OnBecameVisible();
     else
-      c->OnBecameInvisible();
-  }
+      c.OnBecameInvisible();
+  });
 }
 }  // namespace
 

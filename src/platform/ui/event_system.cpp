@@ -160,18 +160,23 @@ void UIModule::ProcessPointer(int id, Vector2 pos, bool pressedNow, bool release
   d.delta = fresh ? Vector2(0, 0) : pos - d.position;
   d.position = pos;
   d.scrollDelta = scroll;
+  // Handlers may destroy anything: objects are held by handle between calls, and the raw
+  // pointers handed to handlers are refreshed from those handles.
+  d.pointerPress = st.press.get();
+  d.pointerDrag = st.drag.get();
   std::vector<Graphic*> hits = RaycastAll(pos);
-  GameObject* hit = hits.empty() ? nullptr : hits.front()->gameObject();
-  d.pointerCurrentRaycast = hit;
+  Ref<GameObject> hitRef(hits.empty() ? nullptr : hits.front()->gameObject());
+  d.pointerCurrentRaycast = hitRef.get();
 
   // Hover (the mouse always; a finger while it is down).
   GameObject* oldHover = st.hover.get();
-  GameObject* newHover = (id == -1 || held || pressedNow) ? hit : nullptr;
+  GameObject* newHover = (id == -1 || held || pressedNow) ? hitRef.get() : nullptr;
   if (oldHover != newHover) {
     if (oldHover) ExecuteHierarchy<IPointerExitHandler>(oldHover, [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
-    st.hover = newHover;
+    st.hover = newHover = (id == -1 || held || pressedNow) ? hitRef.get() : nullptr;
     if (newHover) ExecuteHierarchy<IPointerEnterHandler>(newHover, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
   }
+  d.pointerCurrentRaycast = hitRef.get();
 
   if (pressedNow && !st.down) {
     st.down = true;
@@ -179,10 +184,11 @@ void UIModule::ProcessPointer(int id, Vector2 pos, bool pressedNow, bool release
     d.dragging = false;
     d.eligibleForClick = true;
     d.clickCount = 1;
-    GameObject* click = FindHandler<IPointerClickHandler>(hit);
-    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-    if (!press) press = click;
-    GameObject* drag = FindHandler<IDragHandler>(hit);
+    Ref<GameObject> click(FindHandler<IPointerClickHandler>(hitRef.get()));
+    GameObject* press =
+        ExecuteHierarchy<IPointerDownHandler>(hitRef.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    if (!press) press = click.get();
+    GameObject* drag = FindHandler<IDragHandler>(hitRef.get());
     st.press = press;
     st.click = click;
     st.drag = drag;
@@ -213,7 +219,7 @@ void UIModule::ProcessPointer(int id, Vector2 pos, bool pressedNow, bool release
     if (GameObject* press = st.press.get())
       ExecuteOn<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* click = st.click.get();
-    if (click && d.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == click)
+    if (click && d.eligibleForClick && FindHandler<IPointerClickHandler>(hitRef.get()) == click)
       ExecuteOn<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     if (d.dragging) {
       if (GameObject* drag = st.drag.get()) ExecuteOn<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
@@ -229,7 +235,8 @@ void UIModule::ProcessPointer(int id, Vector2 pos, bool pressedNow, bool release
     }
   }
 
-  if (scroll != 0 && hit) ExecuteHierarchy<IScrollHandler>(hit, [&](IScrollHandler& h) { h.OnScroll(d); });
+  if (scroll != 0 && hitRef)
+    ExecuteHierarchy<IScrollHandler>(hitRef.get(), [&](IScrollHandler& h) { h.OnScroll(d); });
 }
 
 void UIModule::AfterLateUpdate() {

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/dispatch.h"
 #include "platform/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -106,19 +107,18 @@ class EventSystem {
   static void SetSelectedGameObject(GameObject* go);
 };
 
-// Sends an event to the first object from `go` upwards with a handler of kind H; returns it.
+// Sends an event to the first object from `go` upwards with a handler of kind H; returns it,
+// or none when a handler destroyed it.
 template <typename H, typename F>
 GameObject* ExecuteHierarchy(GameObject* go, F&& call) {
   for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
     GameObject* o = t->gameObject();
-    std::vector<H*> found;
-    for (const auto& c : o->components()) {
-      if (!c->isActiveAndEnabled()) continue;
-      if (auto* h = dynamic_cast<H*>(c.get())) found.push_back(h);
-    }
-    // Called over a snapshot: a handler may add components.
-    for (H* h : found) call(*h);
-    if (!found.empty()) return o;
+    LiveList<H> handlers;
+    handlers.AddComponentsOf(*o, true);
+    if (handlers.empty()) continue;
+    Ref<GameObject> target(o);
+    handlers.ForEachLive(call);
+    return target.get();
   }
   return nullptr;
 }
@@ -134,12 +134,9 @@ GameObject* FindHandler(GameObject* go) {
 template <typename H, typename F>
 void ExecuteOn(GameObject* go, F&& call) {
   if (!go) return;
-  std::vector<H*> found;
-  for (const auto& c : go->components()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (auto* h = dynamic_cast<H*>(c.get())) found.push_back(h);
-  }
-  for (H* h : found) call(*h);
+  LiveList<H> handlers;
+  handlers.AddComponentsOf(*go, true);
+  handlers.ForEachLive(call);
 }
 
 }  // namespace platform

@@ -296,3 +296,28 @@ TEST_F(RenderTest, RadialFillCoversItsShareOfTheRectangle) {
 }
 
 }  // namespace
+
+namespace {
+// Destroys a sibling component at once from its visibility callback.
+class SiblingKiller : public Component {
+ public:
+  SA_COMPONENT(SiblingKiller)
+  void OnBecameInvisible() override {
+    if (auto* probe = GetComponent<VisibilityProbe>()) DestroyImmediate(probe);
+  }
+};
+}  // namespace
+
+TEST_F(RenderTest, AComponentDestroyedByAnEarlierVisibilityCallbackIsNotCalled) {
+  MakeCamera({0, 1, -10}, {0, 1, 0});
+  GameObject* box = MakeBox("Box", {0, 1, 0});
+  box->AddComponent<SiblingKiller>();
+  Ref<VisibilityProbe> probe = box->AddComponent<VisibilityProbe>();
+  Step(2);
+  ASSERT_TRUE(probe);
+  EXPECT_EQ(probe->events, std::vector<std::string>{"visible"});
+  box->transform()->SetPosition({0, 1, -30});
+  Step(2);  // the killer runs first and frees the probe, which must not be called afterwards
+  EXPECT_FALSE(probe);
+  EXPECT_NE(box->GetComponent<SiblingKiller>(), nullptr);
+}

@@ -1,5 +1,6 @@
 // Pointer routing: presses, clicks and drags reach the topmost element that takes raycasts.
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "ui_helpers.h"
 
@@ -209,3 +210,44 @@ TEST_F(UITest, PhoneModeMouseActsAsAFinger) {
 }
 
 }  // namespace
+
+namespace {
+// A click handler that destroys things from inside the event.
+struct ClickHook : Component, IPointerClickHandler, IPointerDownHandler {
+  SA_COMPONENT(ClickHook)
+  std::function<void(ClickHook&)> onClick, onDown;
+  int clicks = 0;
+  void OnPointerClick(PointerEventData&) override {
+    ++clicks;
+    if (onClick) onClick(*this);
+  }
+  void OnPointerDown(PointerEventData&) override {
+    if (onDown) onDown(*this);
+  }
+};
+}  // namespace
+
+TEST_F(UITest, HandlersDestroyedByAnEarlierHandlerAreSkipped) {
+  GameObject* canvas = MakeCanvas();
+  GameObject* box = MakeBox("Box", canvas, {400, 300}, {200, 100});
+  auto* first = box->AddComponent<ClickHook>();
+  Ref<ClickHook> second = box->AddComponent<ClickHook>();
+  first->onClick = [](ClickHook& self) {
+    for (ClickHook* h : self.gameObject()->GetComponents<ClickHook>())
+      if (h != &self) DestroyImmediate(h);
+  };
+  Step();
+  Click({400, 300});
+  EXPECT_EQ(first->clicks, 1);
+  EXPECT_FALSE(second);
+}
+
+TEST_F(UITest, APressHandlerThatDestroysItsObjectEndsThePress) {
+  GameObject* canvas = MakeCanvas();
+  GameObject* box = MakeBox("Box", canvas, {400, 300}, {200, 100});
+  box->AddComponent<ClickHook>()->onDown = [](ClickHook& self) { DestroyImmediate(self.gameObject()); };
+  Step();
+  Click({400, 300});  // press, selection, release and click all find the object gone
+  EXPECT_EQ(GameObject::Find("Box"), nullptr);
+  EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr);
+}
