@@ -95,19 +95,31 @@ Transform::~Transform() = default;
 
 void Transform::MarkChanged() {
   ++version_;
+  worldStale_ = kAllWorld;
   for (Transform* c : children_) c->MarkChanged();
 }
 
+// The world pose is worked out on demand and kept until this transform or one above it
+// changes; the expressions are the plain recursive ones, so cached and fresh values agree
+// to the bit.
 Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_.q) *
-                    glm::scale(Matrix4x4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (worldStale_ & kWorldMatrix) {
+    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_.q) *
+                      glm::scale(Matrix4x4(1.0f), localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldStale_ &= ~kWorldMatrix;
+  }
+  return worldMatrix_;
 }
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vector3 Transform::position() const {
   if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
+  if (worldStale_ & kWorldPosition) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldStale_ &= ~kWorldPosition;
+  }
+  return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -117,7 +129,11 @@ void Transform::SetPosition(const Vector3& p) {
 
 Quaternion Transform::rotation() const {
   if (!parent_) return localRotation_;
-  return parent_->rotation() * localRotation_;
+  if (worldStale_ & kWorldRotation) {
+    worldRotation_ = parent_->rotation() * localRotation_;
+    worldStale_ &= ~kWorldRotation;
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& r) {
@@ -132,7 +148,12 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  if (!parent_) return localScale_;
+  if (worldStale_ & kWorldScale) {
+    worldScale_ = parent_->lossyScale() * localScale_;
+    worldStale_ &= ~kWorldScale;
+  }
+  return worldScale_;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {

@@ -214,6 +214,14 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
+
+  // World pose, cached; a set bit means "work it out again".
+  enum : std::uint8_t { kWorldPosition = 1, kWorldRotation = 2, kWorldScale = 4, kWorldMatrix = 8, kAllWorld = 15 };
+  mutable std::uint8_t worldStale_ = kAllWorld;
+  mutable Vector3 worldPosition_{0, 0, 0};
+  mutable Quaternion worldRotation_;
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable Matrix4x4 worldMatrix_{1.0f};
 };
 
 class GameObject : public Object {

@@ -108,11 +108,14 @@ Light* RenderModule::mainLight() const {
   return best;
 }
 
-bool RenderModule::InFrustum(const Camera& camera, const Bounds& b) {
+RenderModule::Frustum RenderModule::Frustum::Of(const Camera& camera) {
   Matrix4x4 m = camera.viewProjection();
   // Planes from the rows of the view-projection matrix (glm is column-major: m[col][row]).
   auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-  Vector4 planes[6] = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+  return {{row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)}};
+}
+
+bool RenderModule::Frustum::Contains(const Bounds& b) const {
   for (const Vector4& p : planes) {
     Vector3 n(p);
     // The box corner furthest along the plane normal.
@@ -123,22 +126,29 @@ bool RenderModule::InFrustum(const Camera& camera, const Bounds& b) {
   return true;
 }
 
+bool RenderModule::InFrustum(const Camera& camera, const Bounds& b) { return Frustum::Of(camera).Contains(b); }
+
 void RenderModule::UpdateVisibility() {
   std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
-  std::vector<Camera*> cams = cameras();
+  // The frame build of this frame reuses what each camera saw (nothing moves in between).
+  visibilityCameras_ = cameras();
+  visibilityFrame_ = Time::frameCount();
+  frustums_.clear();
+  for (Camera* c : visibilityCameras_) frustums_.push_back(Frustum::Of(*c));
+  const std::size_t camCount = std::min<std::size_t>(visibilityCameras_.size(), 32);
   auto snapshot = renderers_;
   for (auto& ref : snapshot) {
     Renderer* r = ref.get();
     if (!r || !r->isActiveAndEnabled() || r->gameObject()->isAsset()) continue;
     int layerBit = 1 << std::clamp(r->gameObject()->layer(), 0, 31);
-    bool seen = false;
+    std::uint32_t seenBy = 0;
     Bounds b = r->bounds();
-    for (Camera* c : cams) {
-      if ((c->cullingMask & layerBit) && InFrustum(*c, b)) {
-        seen = true;
-        break;
-      }
+    for (std::size_t i = 0; i < camCount; ++i) {
+      if ((visibilityCameras_[i]->cullingMask & layerBit) && frustums_[i].Contains(b)) seenBy |= 1u << i;
     }
+    r->seenBy_ = seenBy;
+    r->seenFrame_ = visibilityFrame_;
+    const bool seen = seenBy != 0;
     if (seen != r->visible_) {
       r->visible_ = seen;
       SendToObject(r->gameObject(), seen);
@@ -153,7 +163,11 @@ void RenderModule::BuildFrame(RenderFrame& f) {
   f.height = Screen::height();
   f.cameras.clear();
   std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
-  for (Camera* c : cameras()) {
+  const std::vector<Camera*> cams = cameras();
+  const bool reuseVisibility = visibilityFrame_ == Time::frameCount() && cams == visibilityCameras_;
+  for (std::size_t ci = 0; ci < cams.size(); ++ci) {
+    Camera* c = cams[ci];
+    const Frustum frustum = reuseVisibility ? frustums_[ci] : Frustum::Of(*c);
     CameraFrame cf;
     cf.camera = c;
     cf.view = c->worldToCameraMatrix();
@@ -164,8 +178,12 @@ void RenderModule::BuildFrame(RenderFrame& f) {
     for (auto& ref : renderers_) {
       Renderer* r = ref.get();
       if (!r || !r->isActiveAndEnabled() || r->gameObject()->isAsset()) continue;
-      int layerBit = 1 << std::clamp(r->gameObject()->layer(), 0, 31);
-      if (!(c->cullingMask & layerBit) || !InFrustum(*c, r->bounds())) continue;
+      if (reuseVisibility && ci < 32 && r->seenFrame_ == visibilityFrame_) {
+        if (!(r->seenBy_ & (1u << ci))) continue;
+      } else {
+        int layerBit = 1 << std::clamp(r->gameObject()->layer(), 0, 31);
+        if (!(c->cullingMask & layerBit) || !frustum.Contains(r->bounds())) continue;
+      }
       r->Collect(*c, items);
     }
     for (DrawItem& d : items) {

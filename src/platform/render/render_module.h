@@ -92,6 +92,12 @@ class RenderModule : public EngineModule {
 
   std::vector<Camera*> cameras() const;  // enabled, in depth order
   Light* mainLight() const;
+  // A camera's view volume as six planes, worked out once per camera and frame.
+  struct Frustum {
+    Vector4 planes[6];
+    static Frustum Of(const Camera& camera);
+    bool Contains(const Bounds& worldBounds) const;  // touches counts
+  };
   // Whether a world box is inside a camera's view volume.
   static bool InFrustum(const Camera& camera, const Bounds& worldBounds);
 
@@ -110,6 +116,9 @@ class RenderModule : public EngineModule {
   void UpdateVisibility();
   std::unique_ptr<RenderBackend> backend_;
   std::vector<Ref<Renderer>> renderers_;
+  std::vector<Camera*> visibilityCameras_;  // the cameras of the last visibility pass, in order
+  std::vector<Frustum> frustums_;            // and their view volumes
+  long long visibilityFrame_ = -1;
   std::vector<Ref<Camera>> cameras_;
   std::vector<Ref<Light>> lights_;
   RenderStats stats_;

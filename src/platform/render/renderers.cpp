@@ -64,15 +64,33 @@ void Renderer::OnDisable() {
 
 // ---- MeshRenderer ----
 
+MeshFilter* MeshRenderer::filter() const {
+  if (MeshFilter* f = filter_.get()) return f;
+  filter_ = GetComponent<MeshFilter>();
+  return filter_.get();
+}
+
 Bounds MeshRenderer::bounds() const {
-  MeshFilter* f = GetComponent<MeshFilter>();
+  MeshFilter* f = filter();
   Mesh* mesh = f ? f->mesh.get() : nullptr;
   if (!mesh) return {transform()->position(), {0, 0, 0}};
-  return mesh->bounds().Transformed(transform()->localToWorldMatrix());
+  // Most renderers stand still: the world box is kept until the transform or the mesh changes.
+  const std::uint64_t version = transform()->version();
+  const Bounds& local = mesh->bounds();
+  // (A clone copies the cache; its own transform tells it apart.)
+  if (version != boundsVersion_ || transform() != boundsTransform_ || mesh != boundsMesh_ ||
+      local.center != boundsLocal_.center || local.extents != boundsLocal_.extents) {
+    worldBounds_ = local.Transformed(transform()->localToWorldMatrix());
+    boundsVersion_ = version;
+    boundsTransform_ = transform();
+    boundsMesh_ = mesh;
+    boundsLocal_ = local;
+  }
+  return worldBounds_;
 }
 
 void MeshRenderer::Collect(const Camera& camera, std::vector<DrawItem>& out) {
-  MeshFilter* f = GetComponent<MeshFilter>();
+  MeshFilter* f = filter();
   Mesh* mesh = f ? f->mesh.get() : nullptr;
   if (!mesh || mesh->triangles.empty()) return;
   Material* m = sharedMaterial();

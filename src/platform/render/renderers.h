@@ -62,6 +62,8 @@ class Renderer : public Component {
  private:
   friend class RenderModule;
   bool visible_ = false;
+  std::uint32_t seenBy_ = 0;   // cameras (by index in the pass) that saw it in the last visibility pass
+  long long seenFrame_ = -1;  // the frame of that pass
   bool instanced_ = false;
 };
 
@@ -77,6 +79,14 @@ class MeshRenderer : public Renderer {
   SA_COMPONENT(MeshRenderer)
   Bounds bounds() const override;
   void Collect(const Camera& camera, std::vector<DrawItem>& out) override;
+
+ private:
+  MeshFilter* filter() const;
+  mutable Ref<MeshFilter> filter_;
+  mutable Bounds worldBounds_, boundsLocal_;
+  mutable const Mesh* boundsMesh_ = nullptr;
+  mutable const Transform* boundsTransform_ = nullptr;
+  mutable std::uint64_t boundsVersion_ = ~std::uint64_t{0};
 };
 
 // A particle emitter: spawns camera-facing puffs that rise, grow and fade (tyre smoke).
