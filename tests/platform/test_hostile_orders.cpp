@@ -276,21 +276,40 @@ TEST_F(HostileOrders, StoppingAParentStopsTheChildItAwaits) {
   EXPECT_EQ(childReached, 0);
 }
 
+namespace {
+struct FixedOnly : Component {
+  SA_COMPONENT(FixedOnly)
+  int fixedUpdates = 0;
+  void FixedUpdate() override { ++fixedUpdates; }
+};
+struct UpdateOnly : Component {
+  SA_COMPONENT(UpdateOnly)
+  int updates = 0;
+  std::function<void(UpdateOnly&)> onUpdate;
+  void Update() override {
+    ++updates;
+    if (onUpdate) onUpdate(*this);
+  }
+};
+}  // namespace
+
 // An Update that steps physics runs the FixedUpdate dispatch inside the Update dispatch; the
-// inner one used to overwrite the outer one's snapshot.
+// inner one used to overwrite (and regrow) the outer one's snapshot.
 TEST_F(HostileOrders, DispatchIsReentrantFromUpdate) {
   PhysicsModule::Require();
-  std::vector<Counter*> counters;
-  for (int i = 0; i < 64; ++i) counters.push_back(GameObject::Create("c" + std::to_string(i))->AddComponent<Counter>());
-  counters[0]->onUpdate = [](Counter&) {
+  std::vector<UpdateOnly*> counters;
+  for (int i = 0; i < 16; ++i) counters.push_back(GameObject::Create("c" + std::to_string(i))->AddComponent<UpdateOnly>());
+  std::vector<FixedOnly*> fixed;
+  for (int i = 0; i < 300; ++i) fixed.push_back(GameObject::Create("f")->AddComponent<FixedOnly>());
+  counters[0]->onUpdate = [](UpdateOnly&) {
     PhysicsModule::Get()->StepOnce();
-    for (int i = 0; i < 64; ++i) GameObject::Create("late")->AddComponent<Counter>();  // grows the lists
+    for (int i = 0; i < 64; ++i) GameObject::Create("late")->AddComponent<FixedOnly>();  // grows the lists
   };
   Ref<GameObject> doomed = counters[2]->gameObject();
-  counters[1]->onUpdate = [doomed](Counter&) { Destroy(doomed); };
-  Step(2);
-  for (int i = 3; i < 64; ++i) EXPECT_EQ(counters[i]->updates, 2) << i;
-  EXPECT_GE(counters[5]->fixedUpdates, 2);
+  counters[1]->onUpdate = [doomed](UpdateOnly&) { Destroy(doomed); };
+  Step(3);
+  for (int i = 3; i < 16; ++i) EXPECT_EQ(counters[i]->updates, 3) << i;
+  EXPECT_GE(fixed[5]->fixedUpdates, 3);
 }
 
 // A persistent object that a scene builder activates: the builder's batch used to swallow its
