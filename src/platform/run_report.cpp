@@ -11,6 +11,7 @@ namespace {
 struct ReportState {
   nlohmann::ordered_json doc = nlohmann::ordered_json::object();
   bool exit = false;
+  bool failed = false;
   std::string reason;
 };
 ReportState& R() {
@@ -37,6 +38,12 @@ void RunReport::RequestExit(const std::string& reason) {
   R().exit = true;
   R().reason = reason;
 }
+void RunReport::Fail(const std::string& reason) {
+  Set("error", reason);
+  RequestExit(reason);
+  R().failed = true;
+}
+bool RunReport::failed() { return R().failed; }
 bool RunReport::exitRequested() { return R().exit; }
 std::string RunReport::exitReason() { return R().reason; }
 void RunReport::Reset() { R() = ReportState{}; }
