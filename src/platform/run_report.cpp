@@ -33,7 +33,8 @@ void RunReport::SetJson(const std::string& key, const std::string& jsonText) {
   R().doc[key] = v;
 }
 bool RunReport::Has(const std::string& key) { return R().doc.contains(key); }
-std::string RunReport::ToJson() { return R().doc.dump(); }
+// Texts from outside (a script's line, a player's name) may not be UTF-8: replaced, not thrown.
+std::string RunReport::ToJson() { return R().doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace); }
 void RunReport::RequestExit(const std::string& reason) {
   R().exit = true;
   R().reason = reason;

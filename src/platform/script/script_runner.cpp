@@ -223,11 +223,9 @@ void ScriptRunner::Check(const ScriptCommand& c) {
   switch (c.kind) {
     case Kind::ExpectText: {
       UIModule* ui = UIModule::Find();
+      if (ui && ui->FindVisibleText(c.text)) return;
       std::vector<std::string> shown;
-      for (Text* t : ui ? ui->VisibleTexts() : std::vector<Text*>{}) {
-        if (t->text == c.text) return;
-        shown.push_back(t->text);
-      }
+      for (Text* t : ui ? ui->VisibleTexts() : std::vector<Text*>{}) shown.push_back(t->text);
       return Fail(c, "no visible text shows " + Quote(c.text) + "; visible texts: " + JoinQuoted(shown));
     }
     case Kind::ExpectComponent: {
@@ -314,7 +312,7 @@ std::string ObjectTreeJson(Engine& engine) {
   if (const SceneData* kept = engine.scenes().persistent.get(); kept && !kept->roots.empty())
     scenes.push_back(SceneJson("DontDestroyOnLoad", -1, kept->roots));
   doc["scenes"] = std::move(scenes);
-  return doc.dump(1);
+  return doc.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace platform

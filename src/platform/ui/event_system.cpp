@@ -162,13 +162,28 @@ std::vector<std::string> UIModule::LabelsOf(const Selectable& widget) {
   return labels;
 }
 
+namespace {
+// Blanks around a text do not show, so a search by what is shown ignores them.
+bool Shows(const std::string& text, const std::string& shown) {
+  const std::size_t b = text.find_first_not_of(" \t");
+  if (b == std::string::npos) return shown.empty();
+  return text.compare(b, text.find_last_not_of(" \t") - b + 1, shown) == 0;
+}
+}  // namespace
+
 Selectable* UIModule::FindClickable(const std::string& nameOrLabel) const {
   for (Selectable* s : ClickablesTopmostFirst()) {
     if (!s->IsInteractable()) continue;
-    std::vector<std::string> labels = LabelsOf(*s);
-    if (s->gameObject()->name() == nameOrLabel || std::find(labels.begin(), labels.end(), nameOrLabel) != labels.end())
-      return s;
+    if (s->gameObject()->name() == nameOrLabel) return s;
+    for (const std::string& label : LabelsOf(*s))
+      if (Shows(label, nameOrLabel)) return s;
   }
+  return nullptr;
+}
+
+Text* UIModule::FindVisibleText(const std::string& shown) const {
+  for (Text* t : VisibleTexts())
+    if (Shows(t->text, shown)) return t;
   return nullptr;
 }
 

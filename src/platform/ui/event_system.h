@@ -83,14 +83,16 @@ class UIModule : public EngineModule {
   // Widgets a pointer can click (buttons, toggles, dropdowns, input fields) with a drawn
   // graphic, topmost first: the order a pointer meets them.
   std::vector<Selectable*> ClickablesTopmostFirst() const;
-  // The topmost interactable clickable widget whose object name, or one of whose labels, is
-  // `nameOrLabel`; null when there is none.
+  // The topmost interactable clickable widget whose object name, or one of whose labels
+  // (blanks around it aside), is `nameOrLabel`; null when there is none.
   Selectable* FindClickable(const std::string& nameOrLabel) const;
   // The texts of the active labels on and below a widget (its caption, a field's placeholder).
   static std::vector<std::string> LabelsOf(const Selectable& widget);
   // Texts drawn this frame, in draw order: active, enabled, not faded out, not empty, and at
   // least partly on the screen and inside their mask.
   std::vector<Text*> VisibleTexts() const;
+  // A visible text that shows `shown` (blanks around it aside); null when none does.
+  Text* FindVisibleText(const std::string& shown) const;
 
   GameObject* selected() const { return selected_.get(); }
   void SetSelected(GameObject* go);

@@ -94,6 +94,12 @@ TEST_F(ScriptRunnerTest, ClickPressesTheTopmostMatchThroughThePointer) {
   EXPECT_EQ(clicksSolo, 1) << "the object name works as well";
   // The pointer routing saw a press: the last pressed widget is the selected one.
   EXPECT_EQ(EventSystem::currentSelectedGameObject(), solo);
+
+  // In phone mode the pointer is a finger; blanks around a label do not show.
+  Input::set_simulateTouchWithMouse(true);
+  solo->GetComponentInChildren<Text>()->text = "  Alone ";
+  EXPECT_FALSE(Play("click Alone\n").failed());
+  EXPECT_EQ(clicksSolo, 2);
 }
 
 TEST_F(ScriptRunnerTest, AClickOnAWidgetThatCannotBeClickedFailsAndSaysWhatIsThere) {
@@ -165,7 +171,10 @@ TEST_F(ScriptRunnerTest, ExpectTextSeesOnlyWhatIsOnScreen) {
   Label(away, "Away");
   Step();
 
-  EXPECT_FALSE(Play("expect-text Shown\nexpect-text Go\n").failed());
+  Label(MakeUI("Padded", canvas), "x1 ");
+  Step();
+
+  EXPECT_FALSE(Play("expect-text Shown\nexpect-text Go\nexpect-text x1\n").failed());
   for (const char* hidden : {"Faded", "Off", "Clear", "Away", "Show"}) {
     ScriptRunner& r = Play(std::string("expect-text ") + hidden + "\n");
     ASSERT_TRUE(r.failed()) << hidden;
@@ -220,6 +229,8 @@ TEST_F(ScriptRunnerTest, AScreenshotNeedsSomethingDrawn) {
 }
 
 TEST_F(ScriptRunnerTest, DumpWritesTheObjectTreeAsJson) {
+  Label(MakeUI("Broken", canvas), "not UTF-8: \xff");  // a name typed on some other system
+  Step();
   slipangle_test::TempDir dir;
   const std::string path = (dir.path() / "tree.json").string();
   EXPECT_FALSE(Play("dump " + path + "\n").failed());
