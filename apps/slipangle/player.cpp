@@ -132,8 +132,12 @@ int RunGame(const Options& opt) {
   std::optional<Script> script;
   if (!opt.script.empty()) {
     script = Script::Load(opt.script);
-    for (const ScriptError& e : script->errors)
-      std::fprintf(stderr, "slipangle: %s:%d: %s\n", opt.script.c_str(), e.line, e.message.c_str());
+    for (const ScriptError& e : script->errors) {
+      if (e.line > 0)
+        std::fprintf(stderr, "slipangle: %s:%d: %s\n", opt.script.c_str(), e.line, e.message.c_str());
+      else
+        std::fprintf(stderr, "slipangle: %s\n", e.message.c_str());
+    }
     if (!script->ok()) return 2;
   }
   std::signal(SIGINT, OnSignal);
