@@ -1,6 +1,8 @@
 #include "options.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace slipangle_app {
@@ -16,6 +18,7 @@ const char* Usage() {
          "  --seconds S         stop after S seconds of game time\n"
          "  --frames N          stop after N frames (with --screenshot: frames before the shot, default 60)\n"
          "  --screenshot FILE   render, write a PNG to FILE and exit\n"
+         "  --script FILE       play the UI script FILE (see README.md), then exit: 0 when it held, 1 when not\n"
          "  --json              print a JSON summary when the run ends\n"
          "  --data-dir DIR      keep saves and record files in DIR\n"
          "  --platform NAME     run as android, iphone, macos, linux, windows or editor\n"
@@ -27,17 +30,49 @@ const char* Usage() {
          "  --target-fps N      frame rate cap in a window: 60, 30 or -1 for none\n";
 }
 
+namespace {
+
+// The whole text is the number (no blanks, no sign other than a leading minus).
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto r = std::from_chars(text.data(), end, out);
+  return !text.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+}  // namespace
+
 Options Parse(int argc, char** argv) {
   Options o;
+  std::string gameOption;  // the first option that only a game run uses
   auto need = [&](int& i, const std::string& flag) -> const char* {
-    if (i + 1 >= argc) {
+    // A missing value is not taken from the next option: "--data-dir --headless" is a mistake.
+    if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) {
       o.error = flag + " needs a value";
+      return nullptr;
+    }
+    if (!*argv[i + 1]) {
+      o.error = flag + " needs a value, not an empty text";
       return nullptr;
     }
     return argv[++i];
   };
+  auto whole = [&](int& i, const std::string& flag, long long lo, long long hi, const std::string& what) -> std::optional<long long> {
+    const char* v = need(i, flag);
+    if (!v) return std::nullopt;
+    long long n = 0;
+    if (!ParseNumber(v, n) || n < lo || n > hi) {
+      o.error = flag + " takes " + what + ", not \"" + v + "\"";
+      return std::nullopt;
+    }
+    return n;
+  };
+  auto text = [&](int& i, const std::string& flag, std::string& into) {
+    if (const char* v = need(i, flag)) into = v;
+  };
   for (int i = 1; i < argc && o.error.empty(); ++i) {
     std::string a = argv[i];
+    if (a.rfind("--", 0) == 0 && a != "--help" && a != "--version" && a != "--data-dir" && gameOption.empty()) gameOption = a;
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -50,51 +85,48 @@ Options Parse(int argc, char** argv) {
       o.autopilot = true;
     } else if (a == "--seconds") {
       if (const char* v = need(i, a)) {
-        char* end = nullptr;
-        double s = std::strtod(v, &end);
-        if (!end || *end || s < 0) o.error = "--seconds takes a number of seconds";
+        double s = 0;
+        if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0)
+          o.error = "--seconds takes a number of seconds, 0 or more, not \"" + std::string(v) + "\"";
         o.seconds = s;
       }
     } else if (a == "--frames") {
-      if (const char* v = need(i, a)) {
-        char* end = nullptr;
-        long n = std::strtol(v, &end, 10);
-        if (!end || *end || n < 0) o.error = "--frames takes a whole number";
-        o.frames = static_cast<int>(n);
-      }
+      if (auto n = whole(i, a, 0, std::numeric_limits<int>::max(), "a whole number from 0 to 2147483647"))
+        o.frames = static_cast<int>(*n);
     } else if (a == "--target-fps") {
-      if (const char* v = need(i, a)) {
-        char* end = nullptr;
-        long n = std::strtol(v, &end, 10);
-        if (!end || *end || n == 0 || n < -1) o.error = "--target-fps takes a frame rate or -1";
-        o.targetFps = static_cast<int>(n);
-      }
+      if (auto n = whole(i, a, -1, 1000, "a frame rate from 1 to 1000, or -1 for none"); n && *n == 0)
+        o.error = "--target-fps takes a frame rate from 1 to 1000, or -1 for none, not \"0\"";
+      else if (n)
+        o.targetFps = static_cast<int>(*n);
     } else if (a == "--race" || a == "--level") {
-      if (const char* v = need(i, a)) {
-        char* end = nullptr;
-        long n = std::strtol(v, &end, 10);
-        if (!end || *end || end == v || n < 0 || n > 1000000) o.error = a + " takes a whole number";
-        (a == "--race" ? o.race : o.level) = static_cast<int>(n);
-      }
+      if (auto n = whole(i, a, 0, 1000000, "a whole number")) (a == "--race" ? o.race : o.level) = static_cast<int>(*n);
     } else if (a == "--practice") {
-      if (const char* v = need(i, a)) o.practice = v;
+      text(i, a, o.practice);
     } else if (a == "--screenshot") {
-      if (const char* v = need(i, a)) o.screenshot = v;
+      text(i, a, o.screenshot);
+    } else if (a == "--script") {
+      text(i, a, o.script);
     } else if (a == "--data-dir") {
-      if (const char* v = need(i, a)) o.dataDir = v;
+      text(i, a, o.dataDir);
     } else if (a == "--platform") {
-      if (const char* v = need(i, a)) o.platform = v;
+      text(i, a, o.platform);
     } else if (a == "--scene") {
-      if (const char* v = need(i, a)) o.scene = v;
+      text(i, a, o.scene);
     } else if (!a.empty() && a[0] == '-') {
       o.error = "unknown option " + a;
+    } else if (o.command.empty() && a != "prefs") {
+      // Only "prefs" is a command; any other word is a mistake, not something to ignore.
+      o.error = "unknown command \"" + a + "\" (the only command is prefs)";
     } else {
       o.command.push_back(a);
     }
   }
   if (o.error.empty()) {
-    if (o.level >= 0 && o.race < 0) o.error = "--level goes with --race";
+    if (!o.command.empty() && !gameOption.empty()) o.error = "prefs takes no " + gameOption + " (only --data-dir)";
+    else if (o.level >= 0 && o.race < 0) o.error = "--level goes with --race";
     else if (o.race >= 0 && !o.practice.empty()) o.error = "--race and --practice cannot be combined";
+    else if (!o.screenshot.empty() && !o.script.empty()) o.error = "--screenshot and --script cannot be combined (a script takes its own screenshots)";
+    else if (!o.screenshot.empty() && o.frames && *o.frames == 0) o.error = "--screenshot needs at least one frame";
   }
   return o;
 }

@@ -15,13 +15,14 @@ struct Options {
   std::optional<int> frames;
   std::optional<int> targetFps;   // 60, 30 or -1 (unlimited); the game's setting otherwise
   std::string screenshot;         // write a PNG after `frames` frames and exit
+  std::string script;             // play this UI script, then exit
   std::string dataDir;
   std::string platform;           // android, iphone, macos, linux, windows, editor
   std::string scene;
   int race = -1;          // --race N: start race N from the main menu
   int level = -1;         // --level K: its difficulty (0 Easy, 1 Normal, 2 Hard; default 0)
   std::string practice;   // --practice SCENE: free practice on a track
-  std::vector<std::string> command;  // a subcommand such as "prefs list"
+  std::vector<std::string> command;  // the prefs subcommand and its words ("prefs", "list")
   std::string error;
 };
 

@@ -1,16 +1,19 @@
 // The frame loop of the player: real time in a window, a fixed step headless, and a fixed
-// step while rendering the frames of a screenshot.
+// step while rendering the frames of a screenshot. A UI script plays inside the loop.
 #include "player.h"
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "content/content.h"
+#include "content/tracks/tracks.h"
 #include "platform/application.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sdl_audio.h"
@@ -21,6 +24,7 @@
 #include "platform/render/render_module.h"
 #include "platform/run_report.h"
 #include "platform/scene.h"
+#include "platform/script/script_runner.h"
 #include "platform/ui/event_system.h"
 #include "platform/version.h"
 #include "platform/window/window.h"
@@ -41,20 +45,38 @@ void ApplyLaunchOptions(const Options& opt) {
   l.race = opt.race;
   l.level = opt.level;
   l.practice = opt.practice;
-  if (opt.targetFps) Application::set_targetFrameRate(*opt.targetFps);
+  if (opt.targetFps) {
+    l.targetFrameRate = *opt.targetFps;
+    Application::set_targetFrameRate(*opt.targetFps);
+  }
+}
+
+// What the command line names that the content does not have; empty when all of it exists.
+std::string MissingContent(const Options& opt) {
+  if (!opt.scene.empty() && !SceneManager::Exists(opt.scene)) return "there is no scene named \"" + opt.scene + "\"";
+  if (!opt.practice.empty()) {
+    const std::vector<std::string>& tracks = content::RaceTrackScenes();
+    if (std::find(tracks.begin(), tracks.end(), opt.practice) == tracks.end()) {
+      std::string list;
+      for (const std::string& t : tracks) list += (list.empty() ? "" : ", ") + t;
+      return "there is no track named \"" + opt.practice + "\" to practise on (tracks: " + list + ")";
+    }
+  }
+  return {};
 }
 
 void StartFirstScene(const Options& opt) {
-  if (!opt.scene.empty()) {
-    if (!SceneManager::Exists(opt.scene)) {
-      Log::Error(Str("there is no scene named ", opt.scene));
-      return;
-    }
-    SceneManager::LoadScene(opt.scene);
-    return;
-  }
-  std::string boot = SceneManager::NameOfBuildIndex(0);
-  if (!boot.empty()) SceneManager::LoadScene(boot);
+  std::string first = opt.scene.empty() ? SceneManager::NameOfBuildIndex(0) : opt.scene;
+  if (!first.empty()) SceneManager::LoadScene(first);
+}
+
+// Why the frame loop stopped, for a script that was still playing.
+std::string EndReason(const Options& opt) {
+  if (g_interrupted) return "interrupted";
+  if (Application::quitRequested()) return "the game quit";
+  if (RunReport::exitRequested()) return RunReport::exitReason();
+  if (opt.seconds && Time::timeAsDouble() >= *opt.seconds - 1e-9) return "--seconds ran out";
+  return "--frames ran out";
 }
 
 // Sleeps until the next frame is due at the target frame rate (60, 30, or none: -1).
@@ -106,15 +128,35 @@ bool InstallPresentation(Engine& engine, const Options& opt) {
 }
 
 int RunGame(const Options& opt) {
+  // A script is read whole first: a mistake in it stops the run before anything starts.
+  std::optional<Script> script;
+  if (!opt.script.empty()) {
+    script = Script::Load(opt.script);
+    for (const ScriptError& e : script->errors) {
+      if (e.line > 0)
+        std::fprintf(stderr, "slipangle: %s:%d: %s\n", opt.script.c_str(), e.line, e.message.c_str());
+      else
+        std::fprintf(stderr, "slipangle: %s\n", e.message.c_str());
+    }
+    if (!script->ok()) return 2;
+  }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   ApplyLaunchOptions(opt);
   content::RegisterContent();
+  if (std::string missing = MissingContent(opt); !missing.empty()) {
+    RunReport::Fail(missing);
+    std::fprintf(stderr, "slipangle: %s\n", missing.c_str());
+    if (opt.json) std::printf("%s\n", RunReport::ToJson().c_str());
+    return 1;
+  }
   PlayerPrefs::Open(Application::persistentDataPath());
   int exitCode = 0;
   {
     Engine engine;
     InstallModules(engine, opt);
+    // Added after the window, so that what the script does wins over the events of the frame.
+    ScriptRunner* runner = script ? engine.AddModule<ScriptRunner>(std::move(*script)) : nullptr;
     const bool windowed = engine.GetModule<WindowModule>() != nullptr;
     const bool shooting = !opt.screenshot.empty();
     if (!opt.headless && !windowed) {
@@ -133,7 +175,10 @@ int RunGame(const Options& opt) {
     FramePacer pacer;
     auto started = std::chrono::steady_clock::now();
     long long framesAtStart = Time::frameCount();
-    while (exitCode == 0 && !g_interrupted && !Application::quitRequested() && !RunReport::exitRequested()) {
+    // A script ends the run itself; only a failure to start cuts it short.
+    auto exitAsked = [&] { return RunReport::exitRequested() && (!runner || RunReport::failed()); };
+    while (exitCode == 0 && !g_interrupted && !Application::quitRequested() && !exitAsked() &&
+           !(runner && runner->finished())) {
       if (opt.seconds && Time::timeAsDouble() >= *opt.seconds - 1e-9) break;
       if (shooting) {
         if (Time::frameCount() >= shotFrames) break;
@@ -162,11 +207,25 @@ int RunGame(const Options& opt) {
       RenderModule* r = engine.GetModule<RenderModule>();
       if (!r || !r->SaveScreenshot(opt.screenshot)) exitCode = 1;
     }
+    if (runner && exitCode == 0) {
+      if (!runner->finished()) runner->Abandon(EndReason(opt));
+      if (runner->failed()) {
+        std::fprintf(stderr, "slipangle: %s:%d: %s\n", opt.script.c_str(), runner->failedLine(), runner->failure().c_str());
+        RunReport::Set("script_line", runner->failedLine());
+        RunReport::Set("script_failure", runner->failure());
+        exitCode = 1;
+      }
+    }
+    if (RunReport::failed()) {
+      std::fprintf(stderr, "slipangle: %s\n", RunReport::exitReason().c_str());
+      exitCode = 1;
+    }
     engine.ApplicationQuit();
     if (opt.json) {
       if (!RunReport::Has("scene")) RunReport::Set("scene", SceneManager::GetActiveScene().name());
       RunReport::Set("frames", static_cast<long long>(Time::frameCount()));
       RunReport::Set("seconds", Time::timeAsDouble());
+      RunReport::Set("target_fps", Application::targetFrameRate());
       std::printf("%s\n", RunReport::ToJson().c_str());
     }
   }

@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/net/reachability.h"
 #include "platform/prefs.h"
+#include "platform/run_report.h"
 #include "platform/scene.h"
 #include "platform/statics.h"
 #include "platform/audio/audio_source.h"
@@ -53,6 +54,12 @@ void CaptureStart() {
   g_startCaptured = true;
   GameEnvironment::StartRes = Screen::currentResolution();
   g_startFullScreen = Screen::fullScreen();
+}
+
+// The saved frame rate, unless the command line chose one.
+void ApplyFrameRate(int saved) {
+  const int chosen = LaunchOptions::Current().targetFrameRate;
+  Application::set_targetFrameRate(chosen != 0 ? chosen : saved);
 }
 
 bool ParseInt(const std::string& s, int& out) {
@@ -131,10 +138,10 @@ void GameEnvironment::LoadSettings() {
   FPSHi = MyPlayerPrefs::GetInt(ProgressKeys::FPSHi, DefaultFPS()) == 1;
   QualityHi = MyPlayerPrefs::GetInt(ProgressKeys::QualityHi, DefaultQuality()) == 1;
   if (Application::isMobilePlatform()) {
-    Application::set_targetFrameRate(FPSHi ? 60 : 30);
+    ApplyFrameRate(FPSHi ? 60 : 30);
     if (!QualityHi) Screen::SetResolution(StartRes.width / 2, StartRes.height / 2, true);
   } else {
-    Application::set_targetFrameRate(-1);
+    ApplyFrameRate(-1);
     SetPCSetting(MyPlayerPrefs::GetInt(ProgressKeys::PCSettings, 0));
     std::string res = MyPlayerPrefs::GetString(ProgressKeys::PCResolution, "");
     bool useDefault = res.empty();

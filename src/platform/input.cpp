@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
 #include <map>
 
 #include "platform/statics.h"
@@ -110,6 +112,38 @@ bool Input::GetGamepadButtonDown(GamepadButton b) {
 }
 Vector3 Input::acceleration() { return F().acceleration; }
 const std::string& Input::inputString() { return F().text; }
+
+KeyCode Input::KeyFromName(const std::string& name) {
+  std::string n;
+  for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto offset = [](KeyCode first, int i) { return static_cast<KeyCode>(static_cast<int>(first) + i); };
+  if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return offset(KeyCode::A, n[0] - 'a');
+  if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') return offset(KeyCode::Alpha0, n[0] - '0');
+  if (n.size() == 6 && n.rfind("alpha", 0) == 0 && n[5] >= '0' && n[5] <= '9') return offset(KeyCode::Alpha0, n[5] - '0');
+  if (n.size() >= 2 && n[0] == 'f' && n[1] != '0') {
+    int f = 0;
+    const char* end = n.data() + n.size();
+    auto r = std::from_chars(n.data() + 1, end, f);
+    if (r.ec == std::errc() && r.ptr == end && f >= 1 && f <= 12) return offset(KeyCode::F1, f - 1);
+  }
+  static const std::map<std::string, KeyCode> named = {
+      {"uparrow", KeyCode::UpArrow},       {"up", KeyCode::UpArrow},
+      {"downarrow", KeyCode::DownArrow},   {"down", KeyCode::DownArrow},
+      {"leftarrow", KeyCode::LeftArrow},   {"left", KeyCode::LeftArrow},
+      {"rightarrow", KeyCode::RightArrow}, {"right", KeyCode::RightArrow},
+      {"space", KeyCode::Space},           {"return", KeyCode::Return},
+      {"enter", KeyCode::Return},          {"escape", KeyCode::Escape},
+      {"esc", KeyCode::Escape},            {"tab", KeyCode::Tab},
+      {"backspace", KeyCode::Backspace},   {"delete", KeyCode::Delete},
+      {"leftshift", KeyCode::LeftShift},   {"rightshift", KeyCode::RightShift},
+      {"leftcontrol", KeyCode::LeftControl}, {"rightcontrol", KeyCode::RightControl},
+      {"leftalt", KeyCode::LeftAlt},       {"rightalt", KeyCode::RightAlt},
+      {"home", KeyCode::Home},             {"end", KeyCode::End},
+      {"pageup", KeyCode::PageUp},         {"pagedown", KeyCode::PageDown},
+  };
+  auto it = named.find(n);
+  return it == named.end() ? KeyCode::None : it->second;
+}
 
 void Input::InjectKey(KeyCode key, bool down) { L().keys[K(key)] = down; }
 void Input::InjectMousePosition(Vector2 p) { L().mousePos = p; }

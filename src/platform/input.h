@@ -70,7 +70,11 @@ class Input {
   // Text typed this frame (for input fields).
   static const std::string& inputString();
 
-  // ---- backends and tests ----
+  // A key by its name, letter case ignored: the KeyCode name ("LeftArrow", "Alpha1", "F5"),
+  // a single letter or digit, or a common short form ("Left", "Enter", "Esc"); None if unknown.
+  static KeyCode KeyFromName(const std::string& name);
+
+  // ---- backends, tests and scripts ----
   static void InjectKey(KeyCode key, bool down);
   static void InjectMousePosition(Vector2 pixels);
   static void InjectMouseButton(int button, bool down);

@@ -11,6 +11,7 @@ namespace {
 struct ReportState {
   nlohmann::ordered_json doc = nlohmann::ordered_json::object();
   bool exit = false;
+  bool failed = false;
   std::string reason;
 };
 ReportState& R() {
@@ -32,11 +33,18 @@ void RunReport::SetJson(const std::string& key, const std::string& jsonText) {
   R().doc[key] = v;
 }
 bool RunReport::Has(const std::string& key) { return R().doc.contains(key); }
-std::string RunReport::ToJson() { return R().doc.dump(); }
+// Texts from outside (a script's line, a player's name) may not be UTF-8: replaced, not thrown.
+std::string RunReport::ToJson() { return R().doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace); }
 void RunReport::RequestExit(const std::string& reason) {
   R().exit = true;
   R().reason = reason;
 }
+void RunReport::Fail(const std::string& reason) {
+  Set("error", reason);
+  RequestExit(reason);
+  R().failed = true;
+}
+bool RunReport::failed() { return R().failed; }
 bool RunReport::exitRequested() { return R().exit; }
 std::string RunReport::exitReason() { return R().reason; }
 void RunReport::Reset() { R() = ReportState{}; }

@@ -21,6 +21,10 @@ class RunReport {
   static std::string ToJson();
 
   static void RequestExit(const std::string& reason);
+  // The run cannot do what it was started for (a race the command line names does not
+  // exist): the reason becomes the report's "error" and the run ends with a failure.
+  static void Fail(const std::string& reason);
+  static bool failed();
   static bool exitRequested();
   static std::string exitReason();
   static void Reset();
@@ -34,6 +38,7 @@ struct LaunchOptions {
   int race = -1;         // --race N
   int level = -1;        // --level K
   std::string practice;  // --practice SCENE
+  int targetFrameRate = 0;  // --target-fps: wins over the saved setting; 0 when not given
   static LaunchOptions& Current();
 };
 

@@ -121,12 +121,16 @@ void InstallCommandLineStart() {
     if (g_commandLineDone || !FromCommandLine() || scene.name() != "main_menu") return;
     g_commandLineDone = true;
     const LaunchOptions& o = LaunchOptions::Current();
+    // A refusal says why in the log (unknown race or level, missing track, a car the race does
+    // not admit); that line is also the reason the run reports.
+    std::string reason = o.race >= 0 ? "the race could not start" : "no such track";
+    static const int listener = 0;
+    Log::messageReceived().Add(&listener, [&reason](const std::string& message, const std::string&, LogType type) {
+      if (type == LogType::Error) reason = message;
+    });
     bool ok = o.race >= 0 ? StartRace(o.race, o.level < 0 ? 0 : o.level) : StartPractice(o.practice);
-    if (!ok) {
-      // The log line above says why (unknown race or level, missing track, a car the race does not admit).
-      RunReport::Set("error", o.race >= 0 ? "the race could not start" : "no such track");
-      if (o.headless) RunReport::RequestExit("race could not start");
-    }
+    Log::messageReceived().RemoveAll(&listener);
+    if (!ok) RunReport::Fail(reason);
   });
 }
 

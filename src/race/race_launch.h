@@ -31,7 +31,8 @@ void ReportFinish(const std::string& finishedBy);
 // it along the track's racing line.
 void PrepareCar(platform::GameObject* car);
 
-// Hooks the command-line start (--race/--practice) into the first main-menu load. Idempotent.
+// Hooks the command-line start (--race/--practice) into the first main-menu load; a refused
+// start ends the run with the refusal as its error (RunReport::Fail). Idempotent.
 void InstallCommandLineStart();
 
 }  // namespace RaceLaunch

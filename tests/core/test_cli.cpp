@@ -1,7 +1,9 @@
-// The player as players and maintainers run it: a headless boot, and the save inspector.
+// The player as players and maintainers run it: a headless boot, the save inspector, values
+// the command line refuses, starts that fail, and the command line's frame rate.
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -13,6 +15,11 @@ namespace {
 using Outcome = slipangle_test::PlayerOutcome;
 
 Outcome Player(const std::string& env, const std::string& args) { return slipangle_test::RunPlayer(args, env); }
+
+nlohmann::json Summary(const Outcome& r) {
+  std::size_t at = r.out.find('{');
+  return at == std::string::npos ? nlohmann::json() : nlohmann::json::parse(r.out.substr(at), nullptr, false);
+}
 
 class PlayerCli : public ::testing::Test {
  protected:
@@ -53,6 +60,91 @@ TEST_F(PlayerCli, PrefsCommandListsInRegistryOrderAndEdits) {
              {"delete Nope", 1}, {"frobnicate", 2}};
   for (const auto& c : bad) EXPECT_EQ(Prefs(c.args).code, c.code) << c.args;
   EXPECT_EQ(Prefs("get X").code, 1);  // nothing was written by the bad commands
+}
+
+// Every bad value stops the player before it starts anything: exit 2, the reason on stderr,
+// and no save folder made (with --data-dir '' the real one would have been used).
+TEST_F(PlayerCli, BadValuesAreRefusedBeforeAnythingStarts) {
+  struct Case {
+    const char* args;
+    const char* reason;
+  } cases[] = {
+      {"--data-dir ''", "--data-dir needs a value, not an empty text"},
+      {"--data-dir", "--data-dir needs a value"},
+      {"--seconds nan", "--seconds takes a number of seconds, 0 or more, not \"nan\""},
+      {"--seconds inf", "not \"inf\""},
+      {"--seconds 1e999", "not \"1e999\""},
+      {"--seconds -2", "not \"-2\""},
+      {"--seconds ''", "--seconds needs a value, not an empty text"},
+      {"--seconds ' 5'", "not \" 5\""},
+      {"--frames ''", "--frames needs a value, not an empty text"},
+      {"--frames 4294967295", "--frames takes a whole number from 0 to 2147483647, not \"4294967295\""},
+      {"--frames 1.5", "not \"1.5\""},
+      {"--target-fps 0", "--target-fps takes a frame rate from 1 to 1000, or -1 for none"},
+      {"--target-fps 4294967356", "--target-fps takes a frame rate"},
+      {"--race ''", "--race needs a value"},
+      {"--scene ''", "--scene needs a value"},
+      {"--practice ''", "--practice needs a value"},
+      {"--script ''", "--script needs a value"},
+      {"--screenshot ''", "--screenshot needs a value"},
+      {"pref list", "unknown command \"pref\" (the only command is prefs)"},
+      {"--seconds 1 stray", "unknown command \"stray\""},
+      {"prefs list --race 3", "prefs takes no --race"},
+      {"--screenshot a.png --script b.txt", "cannot be combined"},
+      {"--screenshot a.png --frames 0", "--screenshot needs at least one frame"},
+  };
+  for (const Case& c : cases) {
+    slipangle_test::TempDir home;
+    const std::string env = "XDG_DATA_HOME='" + home.path().string() + "' HOME='" + home.path().string() + "'";
+    Outcome r = slipangle_test::RunPlayer(std::string(c.args) + " --headless", env, 60);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.err;
+    EXPECT_THAT(r.err, testing::HasSubstr(c.reason)) << c.args;
+    EXPECT_TRUE(std::filesystem::is_empty(home.path())) << c.args << ": something was started";
+  }
+}
+
+// A start that cannot happen ends the run with 1 and says why, on stderr and in the summary.
+TEST_F(PlayerCli, StartFailuresExitWithTheirReason) {
+  struct Case {
+    const char* args;
+    const char* reason;
+  } cases[] = {
+      {"--race 99999", "there is no race 99999 in the catalogue"},
+      {"--race 8 --level 7", "race 8 has no level 7"},
+      {"--practice main_menu", "there is no track named \"main_menu\" to practise on"},
+      {"--practice Track_Nowhere", "there is no track named \"Track_Nowhere\""},
+      {"--scene nonexistent", "there is no scene named \"nonexistent\""},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Player("", std::string(c.args) + " --headless --json --seconds 60" + Dir());
+    EXPECT_EQ(r.code, 1) << c.args << "\n" << r.err;
+    EXPECT_THAT(r.err, testing::HasSubstr(c.reason)) << c.args;
+    nlohmann::json j = Summary(r);
+    ASSERT_TRUE(j.is_object()) << c.args << ": " << r.out;
+    EXPECT_THAT(j.value("error", ""), testing::HasSubstr(c.reason)) << c.args;
+    EXPECT_LT(j.value("seconds", 0.0), 30.0) << c.args << ": the run idled instead of ending";
+  }
+}
+
+// The saved setting is applied at start-up; a frame rate given on the command line stays.
+TEST_F(PlayerCli, TheCommandLineFrameRateWinsOverTheSavedSetting) {
+  struct Case {
+    const char* args;
+    int fps;
+  } cases[] = {
+      {"", -1},                                     // the desktop's setting: no cap
+      {"--target-fps 30", 30},
+      {"--platform android", 30},                   // a phone's default setting
+      {"--platform android --target-fps -1", -1},
+      {"--platform android --target-fps 45", 45},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Player("", std::string(c.args) + " --headless --json --seconds 1" + Dir());
+    ASSERT_EQ(r.code, 0) << c.args << "\n" << r.err;
+    nlohmann::json j = Summary(r);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    EXPECT_EQ(j.value("target_fps", 0), c.fps) << c.args;
+  }
 }
 
 }  // namespace

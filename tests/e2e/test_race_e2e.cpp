@@ -139,7 +139,7 @@ nlohmann::json Report(const Outcome& r) {
 TEST(RaceEndToEnd, AnUnknownRaceEndsTheRunWithAnError) {
   slipangle_test::TempDir dir;
   Outcome r = Player("--headless --race 999 --json --seconds 30 --data-dir '" + dir.path().string() + "'");
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 1);
   nlohmann::json j = Report(r);
   ASSERT_TRUE(j.is_object()) << r.out;
   EXPECT_TRUE(j.contains("error"));

@@ -138,6 +138,70 @@ bool UIModule::IsPointerOverGameObject(int pointerId) const {
   return !RaycastAll(pos).empty();
 }
 
+std::vector<Selectable*> UIModule::ClickablesTopmostFirst() const {
+  std::vector<Selectable*> out;
+  std::vector<DrawEntry> all = CollectGraphics();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    // The widget is the first pressable one from the graphic upwards (a label belongs to its button).
+    for (Transform* t = it->graphic->transform(); t; t = t->parent()) {
+      Selectable* s = nullptr;
+      for (Selectable* c : t->gameObject()->GetComponents<Selectable>())
+        if (!s && c->isActiveAndEnabled() && dynamic_cast<IPointerClickHandler*>(c)) s = c;
+      if (!s) continue;
+      if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+      break;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> UIModule::LabelsOf(const Selectable& widget) {
+  std::vector<std::string> labels;
+  for (Text* t : widget.GetComponentsInChildren<Text>())
+    if (t->isActiveAndEnabled() && !t->text.empty()) labels.push_back(t->text);
+  return labels;
+}
+
+namespace {
+// Blanks around a text do not show, so a search by what is shown ignores them.
+bool Shows(const std::string& text, const std::string& shown) {
+  const std::size_t b = text.find_first_not_of(" \t");
+  if (b == std::string::npos) return shown.empty();
+  return text.compare(b, text.find_last_not_of(" \t") - b + 1, shown) == 0;
+}
+}  // namespace
+
+Selectable* UIModule::FindClickable(const std::string& nameOrLabel) const {
+  for (Selectable* s : ClickablesTopmostFirst()) {
+    if (!s->IsInteractable()) continue;
+    if (s->gameObject()->name() == nameOrLabel) return s;
+    for (const std::string& label : LabelsOf(*s))
+      if (Shows(label, nameOrLabel)) return s;
+  }
+  return nullptr;
+}
+
+Text* UIModule::FindVisibleText(const std::string& shown) const {
+  for (Text* t : VisibleTexts())
+    if (Shows(t->text, shown)) return t;
+  return nullptr;
+}
+
+std::vector<Text*> UIModule::VisibleTexts() const {
+  std::vector<Text*> out;
+  const Rect screen(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  for (const DrawEntry& e : CollectGraphics()) {
+    auto* t = dynamic_cast<Text*>(e.graphic);
+    if (!t || t->text.empty() || e.alpha <= 0.0f || t->drawColor(e.alpha).a <= 0.0f) continue;
+    RectTransform* rt = t->rectTransform();
+    if (!rt) continue;
+    Rect r = rt->screenRect();
+    if (!r.Overlaps(screen) || (e.clip && !r.Overlaps(e.clipRect))) continue;
+    out.push_back(t);
+  }
+  return out;
+}
+
 void UIModule::SetSelected(GameObject* go) {
   GameObject* old = selected_.get();
   if (old == go) return;

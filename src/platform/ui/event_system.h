@@ -4,6 +4,7 @@
 // canvases each frame after LateUpdate: layout, selectable tints, then the pointer events of
 // the frame's input snapshot.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/dispatch.h"
@@ -14,6 +15,7 @@
 namespace platform {
 
 class Selectable;
+class Text;
 
 struct PointerEventData {
   int pointerId = -1;  // -1 the mouse, else the finger id
@@ -77,6 +79,21 @@ class UIModule : public EngineModule {
   // Graphics that take raycasts under a screen point, topmost first.
   std::vector<Graphic*> RaycastAll(Vector2 screenPoint) const;
   bool IsPointerOverGameObject(int pointerId = -1) const;
+
+  // ---- what is on screen (tools, scripts, tests) ----
+  // Widgets a pointer can click (buttons, toggles, dropdowns, input fields) with a drawn
+  // graphic, topmost first: the order a pointer meets them.
+  std::vector<Selectable*> ClickablesTopmostFirst() const;
+  // The topmost interactable clickable widget whose object name, or one of whose labels
+  // (blanks around it aside), is `nameOrLabel`; null when there is none.
+  Selectable* FindClickable(const std::string& nameOrLabel) const;
+  // The texts of the active labels on and below a widget (its caption, a field's placeholder).
+  static std::vector<std::string> LabelsOf(const Selectable& widget);
+  // Texts drawn this frame, in draw order: active, enabled, not faded out, not empty, and at
+  // least partly on the screen and inside their mask.
+  std::vector<Text*> VisibleTexts() const;
+  // A visible text that shows `shown` (blanks around it aside); null when none does.
+  Text* FindVisibleText(const std::string& shown) const;
 
   GameObject* selected() const { return selected_.get(); }
   void SetSelected(GameObject* go);
