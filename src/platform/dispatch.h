@@ -37,12 +37,16 @@ class LiveList {
     }
   }
 
-  // Calls fn(H&) for every entry still alive; returns how many were called.
+  // Calls fn(H&) for every entry still alive; returns how many were called. Entries added
+  // meanwhile (a callee may add to a list the engine keeps) wait for the next pass; the list
+  // must not shrink during the pass (RemoveDead afterwards).
   template <typename Fn>
   std::size_t ForEachLive(Fn&& fn) const {
     const ObjectTable& table = ObjectTable::Get();
     std::size_t called = 0;
-    for (const Entry& e : entries_) {
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const Entry e = entries_[i];  // a copy: the list may grow (and move) during the call
       if (!table.Lookup(e.slot, e.generation)) continue;
       fn(*e.handler);
       ++called;

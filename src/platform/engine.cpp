@@ -138,11 +138,10 @@ void Engine::RunFixedUpdates() {
 
 void Engine::RunUpdates(std::uint32_t bit) {
   const int list = bit == detail::kUpdate ? 0 : bit == detail::kLateUpdate ? 1 : 2;
-  if (dispatchDepth_ == dispatchSnapshots_.size()) dispatchSnapshots_.push_back(std::make_unique<LiveList<>>());
-  LiveList<>& snapshot = *dispatchSnapshots_[dispatchDepth_];
-  snapshot = updaters_[list];  // reuses the buffer of the previous frame at this depth
+  // No copy of the list: components added meanwhile wait for the next frame, and dead entries
+  // are dropped only once no dispatch runs (an Update may step physics, which dispatches too).
   ++dispatchDepth_;
-  std::size_t live = snapshot.ForEachLive([list](Component& c) {
+  std::size_t live = updaters_[list].ForEachLive([list](Component& c) {
     if (!c.lifecycleOn_ || !c.started_) return;
     switch (list) {
       case 0: c.Update(); break;
@@ -151,7 +150,7 @@ void Engine::RunUpdates(std::uint32_t bit) {
     }
   });
   --dispatchDepth_;
-  if (live < snapshot.size()) updaters_[list].RemoveDead();
+  if (dispatchDepth_ == 0 && live < updaters_[list].size()) updaters_[list].RemoveDead();
 }
 
 void Engine::RunInvokes() {
@@ -295,6 +294,7 @@ void Engine::SyncLifecycle(Component* c) {
     if (!self) return;  // destroyed itself in Awake
   }
   bool on = c->awoken_ && live && go->activeInHierarchy_ && c->enabled_ && !c->destroying_;
+  if (on != c->lifecycleOn_) ++lifecycleChanges_;
   if (on && !c->lifecycleOn_) {
     c->lifecycleOn_ = true;
     c->OnEnable();
@@ -422,6 +422,7 @@ void Engine::FlushDestroys() {
 void Engine::DestroyComponentNow(Component* c) {
   if (c->destroying_) return;
   c->destroying_ = true;
+  ++lifecycleChanges_;
   Ref<Component> self(c);
   if (c->lifecycleOn_) {
     c->lifecycleOn_ = false;
@@ -442,6 +443,7 @@ void Engine::DestroyObjectNow(GameObject* root) {
   std::vector<GameObject*> objs;
   CollectPreorder(root, objs);
   for (GameObject* go : objs) go->destroyQueued_ = go->destroying_ = true;
+  ++lifecycleChanges_;
   LiveList<> comps;
   for (GameObject* go : objs) comps.AddComponentsOf(*go);
   comps.ForEachLive([](Component& c) { c.destroying_ = true; });

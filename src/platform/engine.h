@@ -118,6 +118,9 @@ class Engine {
   void EndBatch();
 
   std::vector<GameObject*> AllObjects() const;  // of live scenes, hierarchy order
+  // Counts lifecycle changes (enables, disables, destructions): what is on screen may differ
+  // once it moved.
+  std::uint64_t lifecycleChangeCount() const { return lifecycleChanges_; }
   std::size_t ObjectCount() const { return objects_.size(); }
 
   SceneManagerState& scenes() { return *scenes_; }
@@ -170,12 +173,11 @@ class Engine {
   std::unique_ptr<detail::SequenceRunner> sequences_;
 
   LiveList<> updaters_[3];
-  // One snapshot buffer per dispatch depth: an Update may run another dispatch (a physics step).
-  std::vector<std::unique_ptr<LiveList<>>> dispatchSnapshots_;
-  std::size_t dispatchDepth_ = 0;
+  int dispatchDepth_ = 0;  // > 0 while frame callbacks run (they may nest: a physics step)
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> awakeQueue_;
   int batchDepth_ = 0;
+  std::uint64_t lifecycleChanges_ = 0;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   struct DelayedDestroy {

@@ -87,6 +87,7 @@ bool Component::IsInvoking(const std::string& method) const {
 
 Transform::Transform(const Transform& other)
     : Component(other),
+      countsRectChanges_(other.countsRectChanges_),
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
@@ -95,6 +96,7 @@ Transform::~Transform() = default;
 
 void Transform::MarkChanged() {
   ++version_;
+  if (countsRectChanges_) ++rectChanges_;
   worldStale_ = kAllWorld;
   for (Transform* c : children_) c->MarkChanged();
 }

@@ -202,6 +202,12 @@ class Transform : public Component {
 
   // Bumped on every change of pose or hierarchy below; renderers and physics read it.
   std::uint64_t version() const { return version_; }
+  // Changes of UI rect transforms anywhere, counted: the UI lays out and re-routes a still
+  // pointer only when this (or the lifecycle count) moved.
+  static std::uint64_t rectChangeCount() { return rectChanges_; }
+
+ protected:
+  bool countsRectChanges_ = false;  // set by the UI's rect transform
 
  private:
   friend class GameObject;
@@ -214,6 +220,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
+  static inline std::uint64_t rectChanges_ = 0;
 
   // World pose, cached; a set bit means "work it out again".
   enum : std::uint8_t { kWorldPosition = 1, kWorldRotation = 2, kWorldScale = 4, kWorldMatrix = 8, kAllWorld = 15 };

@@ -303,17 +303,37 @@ void UIModule::ProcessPointer(int id, Vector2 pos, bool pressedNow, bool release
     ExecuteHierarchy<IScrollHandler>(hitRef.get(), [&](IScrollHandler& h) { h.OnScroll(d); });
 }
 
+UIModule::UIState UIModule::CurrentState() const {
+  Engine* e = Engine::Instance();
+  return {Transform::rectChangeCount(), e ? e->lifecycleChangeCount() : 0, Screen::width(), Screen::height(),
+          canvases_.size()};
+}
+
 void UIModule::AfterLateUpdate() {
   std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
-  LayoutAll();
+  // Rect setters lay out at once; the pass catches what they cannot see (a new parent, a
+  // new screen size, a moved canvas), so it runs only when any of those may have changed.
+  if (CurrentState() != laidOut_) {
+    LayoutAll();
+    laidOut_ = CurrentState();
+  }
   RefreshTints();
   if (canvases_.empty()) {
     pointers_.clear();
     return;
   }
   if (!Input::simulateTouchWithMouse()) {
-    ProcessPointer(-1, Input::mousePosition(), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0),
-                   Input::GetMouseButton(0), Input::mouseScrollDelta());
+    // A mouse that neither moved nor pressed over a UI that did not change would find what it
+    // found last frame: it is routed only when something differs.
+    const Vector2 pos = Input::mousePosition();
+    const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0), held = Input::GetMouseButton(0);
+    const float scroll = Input::mouseScrollDelta();
+    const UIState state = CurrentState();
+    if (down || up || held || scroll != 0 || pos != mouseRoutedAt_ || state != mouseRoutedState_) {
+      mouseRoutedAt_ = pos;
+      mouseRoutedState_ = state;
+      ProcessPointer(-1, pos, down, up, held, scroll);
+    }
   }
   for (const Touch& t : Input::touches()) {
     bool began = t.phase == TouchPhase::Began;

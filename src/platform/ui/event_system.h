@@ -111,6 +111,17 @@ class UIModule : public EngineModule {
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Ref<Selectable>> selectables_;
   std::map<int, PointerState> pointers_;
+  // What the layout and a still mouse depend on, to tell whether they need working out again.
+  struct UIState {
+    std::uint64_t rectChanges = 0, lifecycleChanges = 0;
+    int screenWidth = 0, screenHeight = 0;
+    std::size_t canvases = 0;
+    bool operator==(const UIState&) const = default;
+  };
+  UIState CurrentState() const;
+  UIState laidOut_{~std::uint64_t{0}};
+  UIState mouseRoutedState_{~std::uint64_t{0}};
+  Vector2 mouseRoutedAt_{-1e9f, -1e9f};
   Ref<GameObject> selected_;
   std::uint64_t nextOrder_ = 0;
 };

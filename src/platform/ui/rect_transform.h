@@ -17,7 +17,7 @@ namespace platform {
 class RectTransform : public Transform {
  public:
   SA_COMPONENT(RectTransform)
-  RectTransform() = default;
+  RectTransform() { countsRectChanges_ = true; }
   RectTransform(const RectTransform& other);
 
   Vector2 anchorMin() const { return anchorMin_; }
