@@ -12,7 +12,7 @@ namespace platform {
 // ---- Component ----
 
 Component::Component() = default;
-Component::Component(const Component& other) : Object(other), messages_(other.messages_), enabled_(other.enabled_) {}
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_), messages_(other.messages_) {}
 Component::~Component() = default;
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }

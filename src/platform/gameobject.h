@@ -102,14 +102,16 @@ class Component : public Object {
     std::string name;
     std::function<void(Component&, const std::string*)> call;
   };
-  GameObject* gameObject_ = nullptr;
-  std::vector<MessageEntry> messages_;
+  // The flags first: with the object's header they share the first cache line, which is all
+  // the frame dispatch touches besides the call itself.
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool lifecycleOn_ = false;  // OnEnable sent, OnDisable not yet
   bool destroying_ = false;
   bool startQueued_ = false;
+  GameObject* gameObject_ = nullptr;
+  std::vector<MessageEntry> messages_;
 };
 
 namespace detail {
