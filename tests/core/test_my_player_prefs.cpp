@@ -117,7 +117,7 @@ TEST_F(MyPlayerPrefsTest, MalformedPiecesAreSkippedAndTheRestKept) {
       {R"({"Key":"a","Type":"I"}||{"Key":"b","Type":"S"})", {{"a", "I"}, {"b", "S"}}},
       {R"({"Key":"a","Type":"I"}|{"Key":"b"})", {{"a", "I"}}},
       {R"({"Key":1,"Type":"I"}|{"Key":"b","Type":"Q"}|["b","I"]|{"Key":"c","Type":"I"})", {{"c", "I"}}},
-      {R"({"Key":"a","Type":"I"}|{"Key":"a","Type":"I"}|)", {{"a", "I"}, {"a", "I"}}},
+      {R"({"Key":"a","Type":"I"}|{"Key":"a","Type":"S"}|)", {{"a", "I"}}},
       {R"({"Key":"a","Type":"I"},{"Key":"b","Type":"I"})", {}},
   };
   for (const auto& c : cases) {

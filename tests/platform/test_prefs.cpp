@@ -15,6 +15,10 @@ void Overwrite(const std::filesystem::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << text;
 }
+std::string Read(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 }  // namespace
 
 TEST_F(EngineTest, PrefsEveryTypeSurvivesARestart) {
@@ -65,7 +69,15 @@ TEST_F(EngineTest, PrefsBothFilesBrokenStartsEmptyAndSaysSo) {
   EXPECT_FALSE(PlayerPrefs::HasKey("Player_Money"));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("starting empty"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::exists(dataDir() / "prefs.json.broken"));
+  // Loading touches nothing; the first save keeps both broken files before replacing them.
+  EXPECT_EQ(Read(dataDir() / "prefs.json"), "not json");
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "prefs.json.broken"));
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(Read(dataDir() / "prefs.json.broken"), "not json");
+  EXPECT_EQ(Read(dataDir() / "prefs.json.broken.2"), "[1,2");
+  PlayerPrefs::Close();
+  PlayerPrefs::Open(dataDir().string());
+  EXPECT_EQ(PlayerPrefs::LastLoadSource(), "main");
 }
 
 TEST_F(EngineTest, PrefsSaveAFewSecondsAfterAChangeAndAtSceneLoads) {
