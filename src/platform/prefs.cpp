@@ -598,6 +598,10 @@ bool PlayerPrefs::Save() {
 
 void PlayerPrefs::Tick(double unscaledNow) {
   Store& s = ThePrefsStore();
+  if (unscaledNow < s.lastTick) {  // a new clock (the engine was restarted): waits start over
+    if (s.changedAt >= 0) s.changedAt = unscaledNow;
+    s.nextAttempt = 0;
+  }
   s.lastTick = unscaledNow;
   if (s.dirty && s.changedAt >= 0 && unscaledNow - s.changedAt >= s.autoSaveDelay && unscaledNow >= s.nextAttempt)
     Save();
