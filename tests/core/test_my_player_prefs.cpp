@@ -136,6 +136,38 @@ TEST_F(MyPlayerPrefsTest, MalformedPiecesAreSkippedAndTheRestKept) {
   }
 }
 
+// Older builds could leave a key many times over, and damage can leave many bad pieces: each
+// key keeps its first entry (type and place), and each kind of damage is one log line.
+TEST_F(MyPlayerPrefsTest, RepeatsAndDamageAtScaleLogOneLineEach) {
+  std::string text = R"({"Key":"a","Type":"I"}|{"Key":"b","Type":"F"}|{"Key":"a","Type":"S"}|{"Key":"c","Type":"I"})";
+  for (int i = 0; i < 20000; ++i) text += R"(|{"Key":"b","Type":"I"}|{"Key":)";
+  PlayerPrefs::SetString("KeysList", text);
+  MyPlayerPrefs::Forget();
+  logs.clear();
+  const std::vector<Key> kept{{"a", "I"}, {"b", "F"}, {"c", "I"}};
+  EXPECT_EQ(MyPlayerPrefs::GetKeyList(), kept);
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_THAT(logs, testing::Contains(testing::HasSubstr("skipping 20000 malformed entries")));
+  EXPECT_THAT(logs, testing::Contains(testing::HasSubstr("dropping 20001 repeated entries")));
+  MyPlayerPrefs::SetInt("d", 1);
+  EXPECT_EQ(Registry(), R"({"Key":"a","Type":"I"}|{"Key":"b","Type":"F"}|{"Key":"c","Type":"I"}|{"Key":"d","Type":"I"})");
+}
+
+// A key built from text that is not UTF-8 is registered as the store keeps it (U+FFFD for the
+// bad bytes), once, and found again by the same bytes in the next run.
+TEST_F(MyPlayerPrefsTest, KeysThatAreNotUtf8AreRegisteredAsStored) {
+  const std::string raw = "Tutorial Jos\xE9", stored = "Tutorial Jos\uFFFD";
+  MyPlayerPrefs::SetInt(raw, 1);
+  EXPECT_EQ(MyPlayerPrefs::GetInt(raw), 1);
+  EXPECT_EQ(MyPlayerPrefs::GetKeyList(), (std::vector<Key>{{stored, "I"}}));
+  EXPECT_TRUE(PlayerPrefs::HasKey(stored));
+  RestartEngine();
+  MyPlayerPrefs::SetInt(raw, 2);
+  EXPECT_EQ(MyPlayerPrefs::GetInt(stored), 2);
+  EXPECT_EQ(MyPlayerPrefs::GetKeyList(), (std::vector<Key>{{stored, "I"}}));
+  EXPECT_EQ(MyPlayerPrefs::ParseText(Registry()), (std::vector<Key>{{stored, "I"}}));
+}
+
 TEST_F(MyPlayerPrefsTest, KeyWithBarIsStoredButNotRegistered) {
   MyPlayerPrefs::SetInt("a", 1);
   MyPlayerPrefs::SetInt("bad|key", 7);

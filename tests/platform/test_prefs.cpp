@@ -285,7 +285,8 @@ TEST_F(PrefsStore, AMainFileThatCannotBeReadIsLeftAlone) {
     WriteSave("prefs.json.bak", R"(["Player_Money","I",100])");
     c.make(File());
     const auto status = fs::symlink_status(File());
-    const std::string before = fs::is_regular_file(status) ? Read(File()) : "";
+    const bool small = fs::is_regular_file(status) && fs::file_size(File()) < 4096;
+    const std::string before = small ? Read(File()) : "";
     Reopen();
     EXPECT_EQ(PlayerPrefs::LastLoadSource(), c.source);
     EXPECT_NE(PlayerPrefs::MemoryOnlyReason(), "");
@@ -298,8 +299,10 @@ TEST_F(PrefsStore, AMainFileThatCannotBeReadIsLeftAlone) {
     StepSeconds(5);
     PlayerPrefs::Close();
     EXPECT_EQ(fs::symlink_status(File()).type(), status.type());
-    if (fs::is_regular_file(status)) {
+    if (small) {
       EXPECT_EQ(Read(File()), before);
+    } else if (fs::is_regular_file(status)) {
+      EXPECT_EQ(fs::file_size(File()), PlayerPrefs::kMaxFileBytes + 1);
     }
     EXPECT_EQ(Read(File("prefs.json.bak")), R"({"format":1,"entries":[["Player_Money","I",100]]})");
     EXPECT_FALSE(fs::exists(File("prefs.json.broken")));
