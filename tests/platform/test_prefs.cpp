@@ -128,15 +128,15 @@ class PrefsStore : public EngineTest {
     EngineTest::TearDown();
   }
   fs::path File(const char* name = "prefs.json") const { return dataDir() / name; }
-  void Reopen(PlayerPrefs::Access access = PlayerPrefs::Access::ReadWrite) {
+  void Reopen() {
     PlayerPrefs::Close();
     logs.clear();
     errors.clear();
-    PlayerPrefs::Open(dataDir().string(), access);
+    PlayerPrefs::Open(dataDir().string());
   }
   // A save holding `entries` (the members of "entries", as JSON text).
-  void WriteSave(const char* name, const std::string& entries, int format = 1) {
-    Overwrite(File(name), "{\"format\":" + std::to_string(format) + ",\"entries\":[" + entries + "]}");
+  void WriteSave(const char* name, const std::string& entries) {
+    Overwrite(File(name), "{\"format\":1,\"entries\":[" + entries + "]}");
   }
   std::size_t LogsWith(const std::string& part) const {
     return std::count_if(logs.begin(), logs.end(), [&](const std::string& m) { return m.find(part) != std::string::npos; });
