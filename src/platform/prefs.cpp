@@ -97,11 +97,21 @@ std::size_t SequenceLength(const unsigned char* p, std::size_t n) {
   return 0;
 }
 
-// The key as the store holds it: `key` itself unless it needs repair.
-const std::string& StoredKey(const std::string& key, std::string& repaired) {
-  if (IsValidUtf8(key)) return key;
-  repaired = ToValidUtf8(key);
-  return repaired;
+// Length of the plain ASCII run that starts `p`: the whole of the game's keys and most texts,
+// checked 32 bytes at a time (the registry text is tens of kilobytes).
+std::size_t AsciiRun(const unsigned char* p, std::size_t n) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (std::uint64_t w[4]; i + sizeof w <= n; i += sizeof w) {
+    std::memcpy(w, p + i, sizeof w);
+    if ((w[0] | w[1] | w[2] | w[3]) & kHigh) break;
+  }
+  for (std::uint64_t w; i + sizeof w <= n; i += sizeof w) {
+    std::memcpy(&w, p + i, sizeof w);
+    if (w & kHigh) break;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
 }
 
 // ---- reading a save ----
@@ -407,28 +417,36 @@ bool WriteSave(Store& s, std::string& why) {
 
 // ---- typed values ----
 
-template <typename T>
-void SetValue(const std::string& key, T value) {
-  std::string repairedKey;
-  const std::string& k = StoredKey(key, repairedKey);
-  if (&k != &key && FirstReport("key " + key))
-    Log::Warning(Str("preferences: the key \"", k, "\" is not valid UTF-8; stored with U+FFFD for the bad bytes"));
+// The entry of `key`, also when the key is not valid UTF-8 and so is stored repaired. Stored keys
+// are valid, so an exact hit (every known key, every frame) costs no check.
+ValueMap::iterator FindEntry(const std::string& key) {
   auto& v = ThePrefsStore().values;
-  auto it = v.find(k);
-  if (it != v.end()) {
-    if (auto* cur = std::get_if<T>(&it->second); cur && *cur == value) return;
-    it->second = std::move(value);
-  } else {
-    v.emplace(k, std::move(value));
-  }
-  MarkDirty();
+  auto it = v.find(key);
+  if (it != v.end() || IsValidUtf8(key)) return it;
+  return v.find(ToValidUtf8(key));
 }
 
 const PlayerPrefs::Value* Find(const std::string& key) {
-  std::string repaired;
+  auto it = FindEntry(key);
+  return it == ThePrefsStore().values.end() ? nullptr : &it->second;
+}
+
+template <typename T>
+void SetValue(const std::string& key, T value) {
   auto& v = ThePrefsStore().values;
-  auto it = v.find(StoredKey(key, repaired));
-  return it == v.end() ? nullptr : &it->second;
+  auto it = FindEntry(key);
+  if (it != v.end()) {
+    if (auto* cur = std::get_if<T>(&it->second); cur && *cur == value) return;
+    it->second = std::move(value);
+  } else if (IsValidUtf8(key)) {
+    v.emplace(key, std::move(value));
+  } else {
+    std::string stored = ToValidUtf8(key);
+    if (FirstReport("key " + key))
+      Log::Warning(Str("preferences: the key \"", stored, "\" is not valid UTF-8; stored with U+FFFD for the bad bytes"));
+    v.emplace(std::move(stored), std::move(value));
+  }
+  MarkDirty();
 }
 
 }  // namespace
@@ -436,21 +454,12 @@ const PlayerPrefs::Value* Find(const std::string& key) {
 bool IsValidUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    if (i + 8 <= n) {  // plain ASCII (the game's keys) a word at a time
-      std::uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      if ((w & 0x8080808080808080ull) == 0) {
-        i += 8;
-        continue;
-      }
-    }
+  for (std::size_t i = AsciiRun(p, n);; i += AsciiRun(p + i, n - i)) {
+    if (i == n) return true;
     const std::size_t len = SequenceLength(p + i, n - i);
     if (len == 0) return false;
     i += len;
   }
-  return true;
 }
 
 std::string ToValidUtf8(std::string_view text) {
@@ -658,8 +667,10 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
 bool PlayerPrefs::HasKey(const std::string& key) { return Find(key) != nullptr; }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-  std::string repaired;
-  if (ThePrefsStore().values.erase(StoredKey(key, repaired))) MarkDirty();
+  auto it = FindEntry(key);
+  if (it == ThePrefsStore().values.end()) return;
+  ThePrefsStore().values.erase(it);
+  MarkDirty();
 }
 
 void PlayerPrefs::DeleteAll() {
