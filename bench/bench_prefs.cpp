@@ -2,7 +2,6 @@
 // every frame), and the first use of a new key, which rewrites the "KeysList" text. Then the
 // store's file: loading a typical save and the largest one it accepts, and one save.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 

@@ -38,10 +38,11 @@ std::string ValueText(const PlayerPrefs::Value& v) {
 }
 
 int Usage(const char* why) {
-  std::fprintf(stderr,
-               "slipangle prefs: %s\nusage: slipangle prefs list|get KEY|set KEY I|F|S VALUE|delete KEY [--data-dir DIR]\n"
-               "exit codes: 0 done, 1 no such key, 2 bad usage, 3 the change could not be saved\n",
-               why);
+  std::fprintf(
+      stderr,
+      "slipangle prefs: %s\nusage: slipangle prefs list|get KEY|set KEY I|F|S VALUE|delete KEY [--data-dir DIR]\n"
+      "exit codes: 0 done, 1 no such key, 2 bad usage, 3 the change could not be saved\n",
+      why);
   return 2;
 }
 

@@ -205,7 +205,8 @@ namespace {
     // finds it again in later runs.
     std::string stored = platform::ToValidUtf8(key);
     if (r.reported.insert(key).second)
-      Log::Warning(Str("MyPlayerPrefs: key \"", stored, "\" is not valid UTF-8; registered with U+FFFD for the bad bytes"));
+      Log::Warning(
+          Str("MyPlayerPrefs: key \"", stored, "\" is not valid UTF-8; registered with U+FFFD for the bad bytes"));
     if (r.index.Find(r.keys, stored) == KeyIndex::npos) RegisterNew(r, stored, typ);
     return;
   }

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -262,8 +262,8 @@ ReadResult ReadSave(const fs::path& path) {
     if (problem.empty()) continue;
     ++r.skipped;
     if (examples++ < 3)
-      r.examples += Str(r.examples.empty() ? "" : "; ", "entry ", r.entries, key.empty() ? "" : " \"" + key + "\"", ": ",
-                        problem);
+      r.examples += Str(r.examples.empty() ? "" : "; ", "entry ", r.entries, key.empty() ? "" : " \"" + key + "\"",
+                        ": ", problem);
   }
   return r;
 }
@@ -443,7 +443,8 @@ void SetValue(const std::string& key, T value) {
   } else {
     std::string stored = ToValidUtf8(key);
     if (FirstReport("key " + key))
-      Log::Warning(Str("preferences: the key \"", stored, "\" is not valid UTF-8; stored with U+FFFD for the bad bytes"));
+      Log::Warning(
+          Str("preferences: the key \"", stored, "\" is not valid UTF-8; stored with U+FFFD for the bad bytes"));
     v.emplace(std::move(stored), std::move(value));
   }
   MarkDirty();
@@ -524,7 +525,8 @@ void PlayerPrefs::Open(const std::string& folder, Access access) {
       return;
     case ReadStatus::Unreadable:
       s.memoryOnly = Str(main.string(), " cannot be read: ", m.why);
-      Log::Error(Str("preferences: ", s.memoryOnly, "; running in memory (on the backup if it can be read) and leaving the file untouched"));
+      Log::Error(Str("preferences: ", s.memoryOnly,
+                     "; running in memory (on the backup if it can be read) and leaving the file untouched"));
       break;
     case ReadStatus::Damaged:
       Log::Warning(Str("preferences: ", main.string(), " is damaged: ", m.why));
@@ -601,7 +603,8 @@ bool PlayerPrefs::Save() {
     s.failingSince = s.lastTick;
     Log::Error(Str("preferences: cannot save: ", why, "; retrying less and less often"));
   }
-  s.nextAttempt = s.lastTick + std::min(kFirstRetryDelay * std::ldexp(1.0, std::min(s.failures - 1, 16)), kLongestRetryDelay);
+  s.nextAttempt =
+      s.lastTick + std::min(kFirstRetryDelay * std::ldexp(1.0, std::min(s.failures - 1, 16)), kLongestRetryDelay);
   return false;
 }
 
@@ -660,7 +663,8 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
   if (IsValidUtf8(value)) return SetValue<std::string>(key, value);
   if (FirstReport("text " + key))
-    Log::Warning(Str("preferences: the text stored under \"", key, "\" is not valid UTF-8; U+FFFD replaces the bad bytes"));
+    Log::Warning(
+        Str("preferences: the text stored under \"", key, "\" is not valid UTF-8; U+FFFD replaces the bad bytes"));
   SetValue<std::string>(key, ToValidUtf8(value));
 }
 

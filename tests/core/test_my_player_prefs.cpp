@@ -150,7 +150,8 @@ TEST_F(MyPlayerPrefsTest, RepeatsAndDamageAtScaleLogOneLineEach) {
   EXPECT_THAT(logs, testing::Contains(testing::HasSubstr("skipping 20000 malformed entries")));
   EXPECT_THAT(logs, testing::Contains(testing::HasSubstr("dropping 20001 repeated entries")));
   MyPlayerPrefs::SetInt("d", 1);
-  EXPECT_EQ(Registry(), R"({"Key":"a","Type":"I"}|{"Key":"b","Type":"F"}|{"Key":"c","Type":"I"}|{"Key":"d","Type":"I"})");
+  EXPECT_EQ(Registry(),
+            R"({"Key":"a","Type":"I"}|{"Key":"b","Type":"F"}|{"Key":"c","Type":"I"}|{"Key":"d","Type":"I"})");
 }
 
 // A key built from text that is not UTF-8 is registered as the store keeps it (U+FFFD for the

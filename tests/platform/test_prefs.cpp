@@ -139,7 +139,8 @@ class PrefsStore : public EngineTest {
     Overwrite(File(name), "{\"format\":1,\"entries\":[" + entries + "]}");
   }
   std::size_t LogsWith(const std::string& part) const {
-    return std::count_if(logs.begin(), logs.end(), [&](const std::string& m) { return m.find(part) != std::string::npos; });
+    return std::count_if(logs.begin(), logs.end(),
+                         [&](const std::string& m) { return m.find(part) != std::string::npos; });
   }
   std::vector<std::string> logs, errors;
   std::uint64_t logId_ = 0;
@@ -235,8 +236,8 @@ TEST_F(PrefsStore, TextThatIsNotUtf8IsStoredWithReplacementCharacters) {
       {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},            // a surrogate
       {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
       {"\x80 and \xFF", "\uFFFD and \uFFFD"},
-      {"0123456789\xE9", "0123456789\uFFFD"},            // after a whole word of ASCII
-      {"漂移 \U0001F697 ok", "漂移 \U0001F697 ok"},      // valid: unchanged
+      {"0123456789\xE9", "0123456789\uFFFD"},        // after a whole word of ASCII
+      {"漂移 \U0001F697 ok", "漂移 \U0001F697 ok"},  // valid: unchanged
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -380,7 +381,8 @@ TEST_F(PrefsStore, FailingSavesBackOffAndSayItOncePerStreak) {
   fs::remove(File("prefs.json.tmp"));
   ASSERT_TRUE(StepUntil([] { return !PlayerPrefs::Dirty(); }, 60 * 120));
   ASSERT_EQ(LogsWith("failed attempts"), 1u);
-  const std::string& summary = *std::find_if(logs.begin(), logs.end(), [](auto& m) { return m.find("failed attempts") != std::string::npos; });
+  const std::string& summary =
+      *std::find_if(logs.begin(), logs.end(), [](auto& m) { return m.find("failed attempts") != std::string::npos; });
   const int attempts = std::stoi(summary.substr(summary.find(" after ") + 7));
   EXPECT_GE(attempts, 4);
   EXPECT_LE(attempts, 8);  // 1, 2, 4, 8, 16, 32 s apart, against one a frame before
