@@ -372,7 +372,7 @@ fs::path NextBrokenPath() {
 bool KeepAside(const fs::path& src, std::string& why) {
   fs::path dst = NextBrokenPath();
   if (!KeepCopy(src, dst, why)) return false;
-  Log::Warning(Str("preferences: kept the unreadable ", src.string(), " as ", dst.string()));
+  Log::Warning(Str("preferences: kept the damaged ", src.string(), " as ", dst.string()));
   return true;
 }
 
