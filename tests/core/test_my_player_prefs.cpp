@@ -84,7 +84,13 @@ TEST_F(MyPlayerPrefsTest, OrderOfFirstUseSurvivesARestart) {
 
 // The index grows as keys arrive; every key stays findable and reuse never appends.
 TEST_F(MyPlayerPrefsTest, ThousandsOfKeysKeepOneEntryEach) {
-  auto key = [](int i) { return i % 3 ? "Car_ID_" + std::to_string(i) + "_Paint" : "k" + std::to_string(i); };
+  auto key = [](int i) {
+    // Appended piece by piece: "literal" + std::string trips a false -Wrestrict in GCC 12 Release.
+    std::string k = i % 3 ? "Car_ID_" : "k";
+    k += std::to_string(i);
+    if (i % 3) k += "_Paint";
+    return k;
+  };
   for (int i = 0; i < 1200; ++i) MyPlayerPrefs::SetInt(key(i), i);
   for (int i = 0; i < 1200; i += 7) MyPlayerPrefs::GetInt(key(i));
   EXPECT_EQ(MyPlayerPrefs::RegisteredCount(), 1200u);
