@@ -3,6 +3,7 @@
 #include "prefs_command.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -37,9 +38,17 @@ std::string ValueText(const PlayerPrefs::Value& v) {
 }
 
 int Usage(const char* why) {
-  std::fprintf(stderr, "slipangle prefs: %s\nusage: slipangle prefs list|get KEY|set KEY I|F|S VALUE|delete KEY [--data-dir DIR]\n",
-               why);
+  std::fprintf(
+      stderr,
+      "slipangle prefs: %s\nusage: slipangle prefs list|get KEY|set KEY I|F|S VALUE|delete KEY [--data-dir DIR]\n"
+      "exit codes: 0 done, 1 no such key, 2 bad usage, 3 the change could not be saved\n",
+      why);
   return 2;
+}
+
+int NoSuchKey(const std::string& key) {
+  std::fprintf(stderr, "slipangle prefs: no key %s\n", key.c_str());
+  return 1;
 }
 
 // Whole text must be the number.
@@ -48,6 +57,37 @@ bool Parse(const std::string& s, T& out) {
   if (s.empty()) return false;
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// The arguments of `set`, checked before the save is opened so that refused ones touch nothing.
+// 0, or the exit code.
+int ParseSet(const std::string& key, const std::string& type, const std::string& text, PlayerPrefs::Value& value) {
+  // The save is UTF-8 JSON: the game would store U+FFFD for bad bytes, a maintainer is told.
+  if (!platform::IsValidUtf8(key) || !platform::IsValidUtf8(text)) return Usage("KEY and VALUE must be UTF-8 text");
+  if (type == "I") {
+    int i = 0;
+    if (!Parse(text, i)) return Usage("I takes a whole number from -2147483648 to 2147483647");
+    value = i;
+  } else if (type == "F") {
+    float f = 0;
+    if (!Parse(text, f) || !std::isfinite(f)) return Usage("F takes a finite number within the float range");
+    value = f;
+  } else if (type == "S") {
+    value = text;
+  } else {
+    return Usage("the type is I, F or S");
+  }
+  return 0;
+}
+
+// As the game would: through the wrapper, so the key is registered.
+void Set(const std::string& key, const PlayerPrefs::Value& value) {
+  if (auto* i = std::get_if<int>(&value))
+    MyPlayerPrefs::SetInt(key, *i);
+  else if (auto* f = std::get_if<float>(&value))
+    MyPlayerPrefs::SetFloat(key, *f);
+  else
+    MyPlayerPrefs::SetString(key, std::get<std::string>(value));
 }
 
 int List() {
@@ -75,45 +115,36 @@ int RunPrefsCommand(const Options& opt) {
   const auto& c = opt.command;
   if (c.size() < 2) return Usage("what to do is missing");
   const std::string& what = c[1];
+  const bool reads = (what == "list" && c.size() == 2) || (what == "get" && c.size() == 3);
+  const bool edits = (what == "set" && c.size() == 5) || (what == "delete" && c.size() == 3);
+  if (!reads && !edits) return Usage("unknown or incomplete command");
+  PlayerPrefs::Value value;
+  if (what == "set")
+    if (int rc = ParseSet(c[2], c[3], c[4], value)) return rc;
   platform::Log::SetPrintLevel(platform::LogType::Warning);
-  PlayerPrefs::Open(platform::Application::persistentDataPath());
+  // Looking never writes: not even the mending of a damaged save the game would do.
+  PlayerPrefs::Open(platform::Application::persistentDataPath(),
+                    reads ? PlayerPrefs::Access::ReadOnly : PlayerPrefs::Access::ReadWrite);
   int rc = 0;
-  if (what == "list" && c.size() == 2) {
+  if (what == "list") {
     rc = List();
-  } else if (what == "get" && c.size() == 3) {
-    auto v = PlayerPrefs::Get(c[2]);
-    if (v) {
+  } else if (what == "get") {
+    if (auto v = PlayerPrefs::Get(c[2]))
       std::printf("%s\n", ValueText(*v).c_str());
-    } else {
-      std::fprintf(stderr, "slipangle prefs: no key %s\n", c[2].c_str());
-      rc = 1;
-    }
-  } else if (what == "set" && c.size() == 5) {
-    const std::string &key = c[2], &type = c[3], &value = c[4];
-    if (type == "I") {
-      int i = 0;
-      if (!Parse(value, i)) rc = Usage("I takes a whole number");
-      else MyPlayerPrefs::SetInt(key, i);
-    } else if (type == "F") {
-      float f = 0;
-      if (!Parse(value, f)) rc = Usage("F takes a number");
-      else MyPlayerPrefs::SetFloat(key, f);
-    } else if (type == "S") {
-      MyPlayerPrefs::SetString(key, value);
-    } else {
-      rc = Usage("the type is I, F or S");
-    }
-  } else if (what == "delete" && c.size() == 3) {
-    if (PlayerPrefs::HasKey(c[2])) {
-      PlayerPrefs::DeleteKey(c[2]);
-    } else {
-      std::fprintf(stderr, "slipangle prefs: no key %s\n", c[2].c_str());
-      rc = 1;
-    }
+    else
+      rc = NoSuchKey(c[2]);
+  } else if (what == "set") {
+    Set(c[2], value);
+  } else if (!PlayerPrefs::HasKey(c[2])) {
+    rc = NoSuchKey(c[2]);
   } else {
-    rc = Usage("unknown or incomplete command");
+    PlayerPrefs::DeleteKey(c[2]);
   }
-  PlayerPrefs::Close();  // saves when anything changed
+  if (rc == 0 && !PlayerPrefs::Save()) {
+    std::fprintf(stderr, "slipangle prefs: the change could not be saved (see the log above)\n");
+    rc = 3;
+  }
+  PlayerPrefs::Close();
   return rc;
 }
 

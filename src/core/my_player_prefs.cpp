@@ -112,15 +112,15 @@ struct Registry {
   std::vector<MyPlayerPrefs::PrefKey> keys;  // order of first use
   KeyIndex index;                            // key -> position of its first entry
   std::string text;                          // what "KeysList" holds
-  std::unordered_set<std::string> refused;   // keys with "|" already reported
+  std::unordered_set<std::string> reported;  // refused or repaired keys already logged
 };
 
-Registry& R() {
+Registry& KeyRegistry() {
   static Registry r;
   return r;
 }
 
-SA_STATIC_RESET(MyPlayerPrefs, [] { R() = Registry{}; });
+SA_STATIC_RESET(MyPlayerPrefs, [] { KeyRegistry() = Registry{}; });
 
 std::string Quote(const std::string& s) {
   bool plain = true;
@@ -151,27 +151,39 @@ std::string MyPlayerPrefs::ToText(const std::vector<PrefKey>& keys) {
 std::vector<MyPlayerPrefs::PrefKey> MyPlayerPrefs::ParseText(const std::string& text) {
   std::vector<PrefKey> out;
   if (text.empty()) return out;
-  std::size_t start = 0, piece = 0;
+  std::unordered_set<std::string> seen;
+  std::size_t start = 0, piece = 0, malformed = 0, repeated = 0;
+  std::string firstMalformed;
   while (true) {
     std::size_t bar = text.find('|', start);
     std::string part = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
     nlohmann::json j = nlohmann::json::parse(part, nullptr, false);
     if (!j.is_discarded() && j.is_object() && j.contains("Key") && j["Key"].is_string() && j.contains("Type") &&
         j["Type"].is_string() && ValidType(j["Type"].get<std::string>())) {
-      out.push_back({j["Key"].get<std::string>(), j["Type"].get<std::string>()});
-    } else {
-      Log::Warning(Str("MyPlayerPrefs: skipping malformed entry ", piece, " of \"", ProgressKeys::KeysList,
-                       "\": ", Shorten(part)));
+      // A key occurs once: a repeat (left by older builds or a hand edit) loses to its first entry.
+      if (seen.insert(j["Key"].get<std::string>()).second)
+        out.push_back({j["Key"].get<std::string>(), j["Type"].get<std::string>()});
+      else
+        ++repeated;
+    } else if (malformed++ == 0) {
+      firstMalformed = Str("piece ", piece, ": ", Shorten(part));
     }
     ++piece;
     if (bar == std::string::npos) break;
     start = bar + 1;
   }
+  // One line each however large the damage, so a bad save cannot flood every start-up.
+  if (malformed)
+    Log::Warning(Str("MyPlayerPrefs: skipping ", malformed, " malformed ", malformed == 1 ? "entry" : "entries",
+                     " of \"", ProgressKeys::KeysList, "\" (the first is ", firstMalformed, ")"));
+  if (repeated)
+    Log::Warning(Str("MyPlayerPrefs: dropping ", repeated, " repeated ", repeated == 1 ? "entry" : "entries", " of \"",
+                     ProgressKeys::KeysList, "\"; each key keeps its first"));
   return out;
 }
 
 void MyPlayerPrefs::Init() {
-  Registry& r = R();
+  Registry& r = KeyRegistry();
   if (r.loaded) return;
   r.loaded = true;
   r.keys.clear();
@@ -179,17 +191,28 @@ void MyPlayerPrefs::Init() {
   r.text = PlayerPrefs::GetString(ProgressKeys::KeysList, "");
   if (r.text.empty()) return;
   r.keys = ParseText(r.text);
-  for (std::size_t i = 0; i < r.keys.size(); ++i) r.index.Add(r.keys, i);  // the first entry wins
-  // Skipped pieces drop out at the next new key; a run that only reads never rewrites the save.
+  for (std::size_t i = 0; i < r.keys.size(); ++i) r.index.Add(r.keys, i);
+  // Skipped and repeated pieces drop out at the next new key; a run that only reads never
+  // rewrites the save.
   r.text = ToText(r.keys);
 }
 
 namespace {
 // The first use of a key: kept out of line so the known-key path of reg stays small.
 [[gnu::noinline]] void RegisterNew(Registry& r, const std::string& key, const char* typ) {
+  if (!platform::IsValidUtf8(key)) {
+    // The store keeps the key with U+FFFD for its bad bytes; so does the registry, which then
+    // finds it again in later runs.
+    std::string stored = platform::ToValidUtf8(key);
+    if (r.reported.insert(key).second)
+      Log::Warning(
+          Str("MyPlayerPrefs: key \"", stored, "\" is not valid UTF-8; registered with U+FFFD for the bad bytes"));
+    if (r.index.Find(r.keys, stored) == KeyIndex::npos) RegisterNew(r, stored, typ);
+    return;
+  }
   if (key.find('|') != std::string::npos) {
     // "|" separates entries: registering it would corrupt the registry for every later run.
-    if (r.refused.insert(key).second)
+    if (r.reported.insert(key).second)
       Log::Warning(Str("MyPlayerPrefs: key \"", key, "\" contains \"|\"; it is stored but not registered"));
     return;
   }
@@ -203,7 +226,7 @@ namespace {
 }  // namespace
 
 void MyPlayerPrefs::reg(const std::string& key, const char* typ) {
-  Registry& r = R();
+  Registry& r = KeyRegistry();
   if (!r.loaded) Init();
   if (r.index.Find(r.keys, key) == KeyIndex::npos) RegisterNew(r, key, typ);
 }
@@ -237,12 +260,12 @@ bool MyPlayerPrefs::HasKey(const std::string& key) { return PlayerPrefs::HasKey(
 
 std::vector<MyPlayerPrefs::PrefKey> MyPlayerPrefs::GetKeyList() {
   Init();
-  return R().keys;
+  return KeyRegistry().keys;
 }
 
 void MyPlayerPrefs::DeleteAll() {
   PlayerPrefs::DeleteAll();
-  Registry& r = R();
+  Registry& r = KeyRegistry();
   if (r.loaded) {
     r.keys.clear();
     r.index.Clear();
@@ -252,12 +275,13 @@ void MyPlayerPrefs::DeleteAll() {
 
 bool MyPlayerPrefs::IsRegistered(const std::string& key) {
   Init();
-  return R().index.Find(R().keys, key) != KeyIndex::npos;
+  const Registry& r = KeyRegistry();
+  return r.index.Find(r.keys, key) != KeyIndex::npos;
 }
 
 std::size_t MyPlayerPrefs::RegisteredCount() {
   Init();
-  return R().keys.size();
+  return KeyRegistry().keys.size();
 }
 
-void MyPlayerPrefs::Forget() { R() = Registry{}; }
+void MyPlayerPrefs::Forget() { KeyRegistry() = Registry{}; }

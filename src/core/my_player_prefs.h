@@ -38,8 +38,9 @@ class MyPlayerPrefs {
 
   // ---- the text form (tools and tests) ----
   static std::string ToText(const std::vector<PrefKey>& keys);
-  // Pieces that are not a {"Key": string, "Type": "I"|"F"|"S"} object are skipped with a log
-  // line; the rest keep their order.
+  // Pieces that are not a {"Key": string, "Type": "I"|"F"|"S"} object are skipped, and a key's
+  // repeats give way to its first entry; the rest keep their order. One log line (with a count)
+  // for each kind of damage.
   static std::vector<PrefKey> ParseText(const std::string& text);
   static bool IsRegistered(const std::string& key);
   static std::size_t RegisteredCount();

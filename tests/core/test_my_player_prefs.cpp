@@ -84,7 +84,13 @@ TEST_F(MyPlayerPrefsTest, OrderOfFirstUseSurvivesARestart) {
 
 // The index grows as keys arrive; every key stays findable and reuse never appends.
 TEST_F(MyPlayerPrefsTest, ThousandsOfKeysKeepOneEntryEach) {
-  auto key = [](int i) { return i % 3 ? "Car_ID_" + std::to_string(i) + "_Paint" : "k" + std::to_string(i); };
+  auto key = [](int i) {
+    // Appended piece by piece: "literal" + std::string trips a false -Wrestrict in GCC 12 Release.
+    std::string k = i % 3 ? "Car_ID_" : "k";
+    k += std::to_string(i);
+    if (i % 3) k += "_Paint";
+    return k;
+  };
   for (int i = 0; i < 1200; ++i) MyPlayerPrefs::SetInt(key(i), i);
   for (int i = 0; i < 1200; i += 7) MyPlayerPrefs::GetInt(key(i));
   EXPECT_EQ(MyPlayerPrefs::RegisteredCount(), 1200u);
@@ -117,7 +123,7 @@ TEST_F(MyPlayerPrefsTest, MalformedPiecesAreSkippedAndTheRestKept) {
       {R"({"Key":"a","Type":"I"}||{"Key":"b","Type":"S"})", {{"a", "I"}, {"b", "S"}}},
       {R"({"Key":"a","Type":"I"}|{"Key":"b"})", {{"a", "I"}}},
       {R"({"Key":1,"Type":"I"}|{"Key":"b","Type":"Q"}|["b","I"]|{"Key":"c","Type":"I"})", {{"c", "I"}}},
-      {R"({"Key":"a","Type":"I"}|{"Key":"a","Type":"I"}|)", {{"a", "I"}, {"a", "I"}}},
+      {R"({"Key":"a","Type":"I"}|{"Key":"a","Type":"S"}|)", {{"a", "I"}}},
       {R"({"Key":"a","Type":"I"},{"Key":"b","Type":"I"})", {}},
   };
   for (const auto& c : cases) {
@@ -134,6 +140,39 @@ TEST_F(MyPlayerPrefsTest, MalformedPiecesAreSkippedAndTheRestKept) {
     expected.push_back({"new", "I"});
     EXPECT_EQ(MyPlayerPrefs::ParseText(Registry()), expected);
   }
+}
+
+// Older builds could leave a key many times over, and damage can leave many bad pieces: each
+// key keeps its first entry (type and place), and each kind of damage is one log line.
+TEST_F(MyPlayerPrefsTest, RepeatsAndDamageAtScaleLogOneLineEach) {
+  std::string text = R"({"Key":"a","Type":"I"}|{"Key":"b","Type":"F"}|{"Key":"a","Type":"S"}|{"Key":"c","Type":"I"})";
+  for (int i = 0; i < 20000; ++i) text += R"(|{"Key":"b","Type":"I"}|{"Key":)";
+  PlayerPrefs::SetString("KeysList", text);
+  MyPlayerPrefs::Forget();
+  logs.clear();
+  const std::vector<Key> kept{{"a", "I"}, {"b", "F"}, {"c", "I"}};
+  EXPECT_EQ(MyPlayerPrefs::GetKeyList(), kept);
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_THAT(logs, testing::Contains(testing::HasSubstr("skipping 20000 malformed entries")));
+  EXPECT_THAT(logs, testing::Contains(testing::HasSubstr("dropping 20001 repeated entries")));
+  MyPlayerPrefs::SetInt("d", 1);
+  EXPECT_EQ(Registry(),
+            R"({"Key":"a","Type":"I"}|{"Key":"b","Type":"F"}|{"Key":"c","Type":"I"}|{"Key":"d","Type":"I"})");
+}
+
+// A key built from text that is not UTF-8 is registered as the store keeps it (U+FFFD for the
+// bad bytes), once, and found again by the same bytes in the next run.
+TEST_F(MyPlayerPrefsTest, KeysThatAreNotUtf8AreRegisteredAsStored) {
+  const std::string raw = "Tutorial Jos\xE9", stored = "Tutorial Jos\uFFFD";
+  MyPlayerPrefs::SetInt(raw, 1);
+  EXPECT_EQ(MyPlayerPrefs::GetInt(raw), 1);
+  EXPECT_EQ(MyPlayerPrefs::GetKeyList(), (std::vector<Key>{{stored, "I"}}));
+  EXPECT_TRUE(PlayerPrefs::HasKey(stored));
+  RestartEngine();
+  MyPlayerPrefs::SetInt(raw, 2);
+  EXPECT_EQ(MyPlayerPrefs::GetInt(stored), 2);
+  EXPECT_EQ(MyPlayerPrefs::GetKeyList(), (std::vector<Key>{{stored, "I"}}));
+  EXPECT_EQ(MyPlayerPrefs::ParseText(Registry()), (std::vector<Key>{{stored, "I"}}));
 }
 
 TEST_F(MyPlayerPrefsTest, KeyWithBarIsStoredButNotRegistered) {
