@@ -323,12 +323,15 @@ void UIModule::AfterLateUpdate() {
     return;
   }
   if (!Input::simulateTouchWithMouse()) {
-    // A mouse that neither moved nor pressed over a UI that did not change would find what it
-    // found last frame: it is routed only when something differs.
+    // A mouse that neither moved nor pressed is routed again only when widgets came or went
+    // (a lifecycle change), not when they merely moved: hover follows the next mouse move.
+    // A race moves HUD needles every frame, and the still mouse would re-run the raycast of the
+    // whole UI each time for nothing.
     const Vector2 pos = Input::mousePosition();
     const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0), held = Input::GetMouseButton(0);
     const float scroll = Input::mouseScrollDelta();
-    const UIState state = CurrentState();
+    UIState state = CurrentState();
+    state.rectChanges = 0;
     if (down || up || held || scroll != 0 || pos != mouseRoutedAt_ || state != mouseRoutedState_) {
       mouseRoutedAt_ = pos;
       mouseRoutedState_ = state;

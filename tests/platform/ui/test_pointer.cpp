@@ -251,3 +251,39 @@ TEST_F(UITest, APressHandlerThatDestroysItsObjectEndsThePress) {
   EXPECT_EQ(GameObject::Find("Box"), nullptr);
   EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr);
 }
+
+namespace {
+struct HoverProbe : Component, IPointerEnterHandler, IPointerExitHandler {
+  SA_COMPONENT(HoverProbe)
+  int enters = 0, exits = 0;
+  void OnPointerEnter(PointerEventData&) override { ++enters; }
+  void OnPointerExit(PointerEventData&) override { ++exits; }
+};
+}  // namespace
+
+// A still mouse is not routed every frame, but a widget that appears under it still gets its
+// enter, and hover follows a widget moved from code on the next mouse move.
+TEST_F(UITest, AStillMouseNoticesWidgetsThatComeAndGo) {
+  GameObject* canvas = MakeCanvas();
+  GameObject* box = MakeBox("Box", canvas, {400, 300}, {200, 100});
+  auto* probe = box->AddComponent<HoverProbe>();
+  box->SetActive(false);
+  MouseTo({400, 300});
+  Step(3);
+  EXPECT_EQ(probe->enters, 0);
+  box->SetActive(true);
+  Step();
+  EXPECT_EQ(probe->enters, 1);
+  Step(5);
+  EXPECT_EQ(probe->enters, 1);  // nothing changed: no second enter
+
+  RT(box)->SetAnchoredPosition({700, 300});
+  Step();
+  EXPECT_NEAR(RT(box)->position().x, 700, 1.0f);
+  MouseTo({100, 100});
+  Step();
+  EXPECT_EQ(probe->exits, 1);
+  MouseTo({700, 300});
+  Step();
+  EXPECT_EQ(probe->enters, 2);
+}
