@@ -20,6 +20,7 @@ bool Touches(const btPersistentManifold& m) {
   return false;
 }
 bool Awake(const btCollisionObject* o) { return !o->isStaticObject() && o->isActive(); }
+bool IsGhost(const btCollisionObject* o) { return o->getInternalType() == btCollisionObject::CO_GHOST_OBJECT; }
 }  // namespace
 
 Vector3 World::PreVelocityAt(const Entry& e, const btVector3& point) const {
@@ -34,15 +35,13 @@ void World::GatherContacts() {
   touching_.clear();
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    Entry* e0 = EntryOf(m->getBody0());
-    Entry* e1 = EntryOf(m->getBody1());
-    if (!e0 || !e1 || e0->kind == Kind::Trigger || e1->kind == Kind::Trigger) continue;
-    if (!Touches(*m)) continue;
-    touching_.push_back({Key(std::min(e0->id, e1->id), std::max(e0->id, e1->id)), i});
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (IsGhost(m->getBody0()) || IsGhost(m->getBody1()) || !Touches(*m)) continue;
+    const std::uint32_t id0 = IdOf(m->getBody0()), id1 = IdOf(m->getBody1());
+    touching_.push_back({Key(std::min(id0, id1), std::max(id0, id1)), i});
   }
   // By pair, and within a pair in manifold order, so the same pair always reads the same way.
-  std::sort(touching_.begin(), touching_.end(), [](const Touching& x, const Touching& y) {
+  std::sort(touching_.begin(), touching_.end(), [](const TouchingManifold& x, const TouchingManifold& y) {
     return x.key != y.key ? x.key < y.key : x.manifold < y.manifold;
   });
   nextContactPairs.clear();
@@ -172,8 +171,8 @@ void World::CarryTriggerPairs(std::uint32_t triggerId, Handle otherObject) {
 
 void World::GatherTriggers() {
   overlaps_.clear();
-  entries.ForEach([this](Handle, Entry& t) {
-    if (t.kind != Kind::Trigger) return;
+  for (Entry* trigger : triggers) {
+    Entry& t = *trigger;
     auto* ghost = static_cast<btGhostObject*>(t.object.get());
     const bool triggerStill = t.changedStep != stepIndex;
     for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
@@ -191,7 +190,7 @@ void World::GatherTriggers() {
       if (!oc) continue;
       overlaps_.push_back({Key(t.id, A::id(*oc)), Ref<Collider>(t.collider), Ref<Collider>(oc), oh});
     }
-  });
+  }
   std::sort(overlaps_.begin(), overlaps_.end(), [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; });
   overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end(),
                               [](const TriggerPair& x, const TriggerPair& y) { return x.key == y.key; }),

@@ -113,9 +113,8 @@ void World::ApplyGravity() {
   if (gravity == GlobalPhysicsSettings().gravity) return;
   gravity = GlobalPhysicsSettings().gravity;
   dynamics.setGravity(B(gravity));
-  entries.ForEach([this](Handle, Entry& e) {
-    if (e.kind == Kind::Body && e.object && e.body->useGravity) e.rigidBody()->setGravity(B(gravity));
-  });
+  for (Entry* e : bodies)
+    if (e->body->useGravity) e->rigidBody()->setGravity(B(gravity));
 }
 
 // ---------------------------------------------------------------- entries
@@ -226,12 +225,35 @@ void World::Remove(Rigidbody& r) {
 
 // ---------------------------------------------------------------- building
 
+std::vector<Entry*>& World::ListOf(Kind kind) {
+  return kind == Kind::Body ? bodies : kind == Kind::Trigger ? triggers : statics;
+}
+
+void World::AddObject(Handle h, Entry& e, int group, int mask) {
+  btCollisionObject& o = *e.object;
+  o.setUserIndex(static_cast<int>(h.slot));
+  o.setUserIndex2(static_cast<int>(h.generation));
+  o.setUserIndex3(static_cast<int>(e.id));
+  if (e.kind == Kind::Body)
+    dynamics.addRigidBody(e.rigidBody(), group, mask);
+  else
+    dynamics.addCollisionObject(&o, group, mask);
+  std::vector<Entry*>& list = ListOf(e.kind);
+  e.listIndex = static_cast<int>(list.size());
+  list.push_back(&e);
+}
+
 void World::RemoveObject(Entry& e) {
   if (!e.object) return;
   dynamics.removeCollisionObject(e.object.get());
   e.object.reset();
   e.shapes.clear();
   e.mesh.reset();
+  std::vector<Entry*>& list = ListOf(e.kind);
+  list[static_cast<std::size_t>(e.listIndex)] = list.back();
+  list[static_cast<std::size_t>(e.listIndex)]->listIndex = e.listIndex;
+  list.pop_back();
+  e.listIndex = -1;
 }
 
 // Takes a collider out of its place: a body's shape, or its own world object.
@@ -308,10 +330,6 @@ float DampingFor(float drag, double dt) {
   if (drag <= 0) return 0;
   const double f = 1.0 / (1.0 + drag * dt);
   return static_cast<float>(std::clamp(1.0 - std::pow(f, 1.0 / dt), 0.0, 1.0));
-}
-void Identify(btCollisionObject& o, Handle h) {
-  o.setUserIndex(static_cast<int>(h.slot));
-  o.setUserIndex2(static_cast<int>(h.generation));
 }
 }  // namespace
 
@@ -395,19 +413,13 @@ void World::BuildFree(Handle h, Entry& e, Handle ridesOn) {
     e.object->setActivationState(ISLAND_SLEEPING);
   }
   e.object->setCollisionShape(shape);
-  Identify(*e.object, h);
   e.object->setFriction(c.friction);
   e.object->setRestitution(c.bounciness);
   e.object->setWorldTransform(PoseOf(e.transform) * e.offset);
   e.writtenVersion = e.transform->version();
   e.changedStep = stepIndex;
-  if (c.isTrigger) {
-    dynamics.addCollisionObject(e.object.get(), btBroadphaseProxy::SensorTrigger,
-                                btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger);
-  } else {
-    dynamics.addCollisionObject(e.object.get(), btBroadphaseProxy::StaticFilter,
-                                btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::StaticFilter);
-  }
+  const int group = c.isTrigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::StaticFilter;
+  AddObject(h, e, group, btBroadphaseProxy::AllFilter & ~group);
 }
 
 void World::BuildBody(Handle h, Entry& e) {
@@ -464,7 +476,6 @@ void World::BuildBody(Handle h, Entry& e) {
     info.m_restitution = first->collider->bounciness;
   }
   auto body = std::make_unique<btRigidBody>(info);
-  Identify(*body, h);
   if (e.children.empty()) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (kinematic) {
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -481,7 +492,7 @@ void World::BuildBody(Handle h, Entry& e) {
   const double dt = Time::fixedDeltaTime();
   b->setDamping(DampingFor(r.drag, dt), DampingFor(r.angularDrag, dt));
   if (!r.useGravity) b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  dynamics.addRigidBody(b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  AddObject(h, e, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   b->setGravity(r.useGravity ? B(gravity) : btVector3(0, 0, 0));
   if (!kinematic) {
     b->setLinearVelocity(B(lin));
@@ -509,103 +520,106 @@ void Refilter(btDiscreteDynamicsWorld& dynamics, btCollisionObject* o) {
 }
 }  // namespace
 
+// A changed layer drops the object's broadphase pairs.
+void World::FollowLayer(Entry& e) {
+  const int layer = e.gameObject()->layer();
+  if (layer == e.layer) return;
+  e.layer = layer;
+  e.changedStep = stepIndex;
+  Refilter(dynamics, e.object.get());
+}
+
 void World::PreStep(double dt) {
   ApplyGravity();
   if (dampingStep != dt) {
     dampingStep = dt;
-    entries.ForEach([dt](Handle, Entry& e) {
-      if (e.kind == Kind::Body && e.object)
-        e.rigidBody()->setDamping(DampingFor(e.body->drag, dt), DampingFor(e.body->angularDrag, dt));
-    });
+    for (Entry* e : bodies)
+      e->rigidBody()->setDamping(DampingFor(e->body->drag, dt), DampingFor(e->body->angularDrag, dt));
   }
-  entries.ForEach([this, dt](Handle, Entry& e) {
-    if (!e.object) return;
-    const int layer = e.gameObject()->layer();
-    if (layer != e.layer) {
-      e.layer = layer;
-      e.changedStep = stepIndex;
-      Refilter(dynamics, e.object.get());
+  // Static geometry and triggers follow their transforms when moved.
+  for (const std::vector<Entry*>* list : {&statics, &triggers}) {
+    for (Entry* e : *list) {
+      FollowLayer(*e);
+      const std::uint64_t version = e->transform->version();
+      if (version == e->writtenVersion) continue;
+      e->object->setWorldTransform(PoseOf(e->transform) * e->offset);
+      dynamics.updateSingleAabb(e->object.get());
+      e->writtenVersion = version;
+      e->changedStep = stepIndex;
     }
-    const std::uint64_t version = e.transform->version();
-    if (e.kind != Kind::Body) {
-      if (version != e.writtenVersion) {
-        e.object->setWorldTransform(PoseOf(e.transform) * e.offset);
-        dynamics.updateSingleAabb(e.object.get());
-        e.writtenVersion = version;
-        e.changedStep = stepIndex;
-      }
-      return;
-    }
-    btRigidBody* b = e.rigidBody();
+  }
+  for (Entry* e : bodies) {
+    FollowLayer(*e);
+    btRigidBody* b = e->rigidBody();
+    const std::uint64_t version = e->transform->version();
     if (b->isStaticOrKinematicObject()) {
-      const btTransform target = PoseOf(e.transform);
-      e.prevPose = e.curPose;
-      e.curPose = target;
-      b->setWorldTransform(target * e.offset);
-      b->setInterpolationWorldTransform(e.prevPose * e.offset);
+      const btTransform target = PoseOf(e->transform);
+      e->prevPose = e->curPose;
+      e->curPose = target;
+      b->setWorldTransform(target * e->offset);
+      b->setInterpolationWorldTransform(e->prevPose * e->offset);
       // Bullet derives a kinematic body's velocity from the change of pose.
       btVector3 lin, ang;
-      btTransformUtil::calculateVelocity(e.prevPose * e.offset, target * e.offset, static_cast<btScalar>(dt), lin, ang);
+      btTransformUtil::calculateVelocity(e->prevPose * e->offset, target * e->offset, static_cast<btScalar>(dt), lin,
+                                         ang);
       b->setLinearVelocity(lin);
       b->setAngularVelocity(ang);
-      e.writtenVersion = e.transform->version();
-    } else if (version != e.writtenVersion) {
+      e->writtenVersion = version;
+    } else if (version != e->writtenVersion) {
       // Moved from code: teleport.
-      const btTransform pose = PoseOf(e.transform);
-      b->setWorldTransform(pose * e.offset);
-      b->setInterpolationWorldTransform(pose * e.offset);
+      const btTransform pose = PoseOf(e->transform);
+      b->setWorldTransform(pose * e->offset);
+      b->setInterpolationWorldTransform(pose * e->offset);
       b->activate(true);
-      e.prevPose = e.curPose = pose;
-      e.writtenVersion = version;
-      e.changedStep = stepIndex;
-    } else if (e.body->interpolation == RigidbodyInterpolation::Interpolate) {
+      e->prevPose = e->curPose = pose;
+      e->writtenVersion = version;
+      e->changedStep = stepIndex;
+    } else if (e->body->interpolation == RigidbodyInterpolation::Interpolate) {
       // Fixed updates see the simulated pose, not the interpolated one.
-      e.transform->SetPositionAndRotation(V(e.curPose.getOrigin()), Q(e.curPose.getRotation()));
-      e.writtenVersion = e.transform->version();
+      e->transform->SetPositionAndRotation(V(e->curPose.getOrigin()), Q(e->curPose.getRotation()));
+      e->writtenVersion = e->transform->version();
     }
-    const float maxW = e.body->maxAngularVelocity;
+    const float maxW = e->body->maxAngularVelocity;
     const btVector3 w = b->getAngularVelocity();
     if (maxW > 0 && w.length2() > maxW * maxW) b->setAngularVelocity(w * (maxW / w.length()));
-  });
+  }
 }
 
 void World::Simulate(double dt) {
-  entries.ForEach([](Handle, Entry& e) {
-    if (e.kind != Kind::Body || !e.object) return;
-    e.preLinear = e.rigidBody()->getLinearVelocity();
-    e.preAngular = e.rigidBody()->getAngularVelocity();
-  });
+  for (Entry* e : bodies) {
+    e->preLinear = e->rigidBody()->getLinearVelocity();
+    e->preAngular = e->rigidBody()->getAngularVelocity();
+  }
   dynamics.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
 }
 
 void World::PostStep() {
-  entries.ForEach([](Handle, Entry& e) {
-    if (e.kind != Kind::Body || !e.object) return;
-    btRigidBody* b = e.rigidBody();
-    if (b->isStaticOrKinematicObject()) return;
-    e.prevPose = e.curPose;
+  for (Entry* e : bodies) {
+    btRigidBody* b = e->rigidBody();
+    if (b->isStaticOrKinematicObject()) continue;
+    e->prevPose = e->curPose;
     // A sleeping body did not move: its transform already shows where it is.
-    if (!b->isActive()) return;
-    e.curPose = b->getWorldTransform() * e.offset.inverse();
-    e.transform->SetPositionAndRotation(V(e.curPose.getOrigin()), Q(e.curPose.getRotation()));
-    e.writtenVersion = e.transform->version();
-  });
+    if (!b->isActive()) continue;
+    e->curPose = b->getWorldTransform() * e->offset.inverse();
+    e->transform->SetPositionAndRotation(V(e->curPose.getOrigin()), Q(e->curPose.getRotation()));
+    e->writtenVersion = e->transform->version();
+  }
   GatherContacts();
   GatherTriggers();
   ++stepIndex;
 }
 
 void World::WriteInterpolated(double alpha) {
-  entries.ForEach([alpha](Handle, Entry& e) {
-    if (e.kind != Kind::Body || !e.object || e.body->interpolation != RigidbodyInterpolation::Interpolate) return;
-    if (e.rigidBody()->isStaticOrKinematicObject()) return;
-    if (e.writtenVersion != e.transform->version()) return;  // moved from code since
+  for (Entry* e : bodies) {
+    if (e->body->interpolation != RigidbodyInterpolation::Interpolate) continue;
+    if (e->rigidBody()->isStaticOrKinematicObject()) continue;
+    if (e->writtenVersion != e->transform->version()) continue;  // moved from code since
     const btScalar t = static_cast<btScalar>(alpha);
-    const btVector3 p = e.prevPose.getOrigin().lerp(e.curPose.getOrigin(), t);
-    const btQuaternion q = e.prevPose.getRotation().slerp(e.curPose.getRotation(), t);
-    e.transform->SetPositionAndRotation(V(p), Q(q));
-    e.writtenVersion = e.transform->version();
-  });
+    const btVector3 p = e->prevPose.getOrigin().lerp(e->curPose.getOrigin(), t);
+    const btQuaternion q = e->prevPose.getRotation().slerp(e->curPose.getRotation(), t);
+    e->transform->SetPositionAndRotation(V(p), Q(q));
+    e->writtenVersion = e->transform->version();
+  }
 }
 
 }  // namespace physics_detail

@@ -87,24 +87,26 @@ enum class Kind {
 };
 
 struct Entry {
+  // Read every step first.
   Kind kind = Kind::Pending;
   std::uint32_t id = 0;  // the component's id: orders rebuilds, pairs and events
-  bool dirty = false;
-  Rigidbody* body = nullptr;       // Body: the registered component
-  Collider* collider = nullptr;    // every other kind: the registered component
   Transform* transform = nullptr;  // the component's transform
-  Handle owner;                    // Part: the body it is part of; Trigger: the body it rides on
-  int childIndex = -1;             // Part: its index in the owner's shape
-  std::vector<Handle> children;    // Body: its parts, in id order (the shape's child order)
-  std::vector<Handle> riders;      // Body: triggers riding on it
-
-  // The world object (Body, Static, Trigger).
-  std::unique_ptr<btCollisionObject> object;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::unique_ptr<btTriangleMesh> mesh;
+  std::unique_ptr<btCollisionObject> object;  // the world object (Body, Static, Trigger)
   int layer = 0;
+  int listIndex = -1;  // in the world's list of its kind of object
   std::uint64_t writtenVersion = ~0ull;
   std::uint64_t changedStep = 0;  // the last step its pose, shape or filtering changed
+
+  bool dirty = false;
+  Rigidbody* body = nullptr;     // Body: the registered component
+  Collider* collider = nullptr;  // every other kind: the registered component
+  Handle owner;                  // Part: the body it is part of; Trigger: the body it rides on
+  int childIndex = -1;           // Part: its index in the owner's shape
+  std::vector<Handle> children;  // Body: its parts, in id order (the shape's child order)
+  std::vector<Handle> riders;    // Body: triggers riding on it
+
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::unique_ptr<btTriangleMesh> mesh;
   btTransform offset = btTransform::getIdentity();  // component pose -> world-object pose
   btTransform prevPose = btTransform::getIdentity(), curPose = btTransform::getIdentity();  // Body: object poses
   btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};  // Body: velocities before the solver
@@ -199,6 +201,8 @@ struct World {
   LayerFilter filter;
 
   Pool<Entry> entries;
+  // The entries with a world object, by kind, for the per-step passes.
+  std::vector<Entry*> bodies, statics, triggers;
   struct Dirty {
     std::uint32_t id;
     Handle handle;
@@ -216,9 +220,11 @@ struct World {
 
   // ---- entries (world.cpp) ----
   Entry* Find(Handle h) { return entries.Get(h); }
-  Handle HandleOf(const btCollisionObject* o) const {
+  // A world object carries its entry's handle and id.
+  static Handle HandleOf(const btCollisionObject* o) {
     return {static_cast<std::uint32_t>(o->getUserIndex()), static_cast<std::uint32_t>(o->getUserIndex2())};
   }
+  static std::uint32_t IdOf(const btCollisionObject* o) { return static_cast<std::uint32_t>(o->getUserIndex3()); }
   Entry* EntryOf(const btCollisionObject* o) { return entries.Get(HandleOf(o)); }
   // The body an entry's world object belongs to or rides on (a Body is its own).
   Handle BodyHandleOf(Handle h, const Entry& e) const { return e.kind == Kind::Body ? h : e.owner; }
@@ -241,12 +247,15 @@ struct World {
   void Detach(Handle h, Entry& e);
   void BuildFree(Handle h, Entry& e, Handle ridesOn);
   void BuildBody(Handle h, Entry& e);
+  void AddObject(Handle h, Entry& e, int group, int mask);
   void RemoveObject(Entry& e);
+  std::vector<Entry*>& ListOf(Kind kind);
   btCollisionShape* MakeShape(Entry& e, Collider& c, bool movable);
   void ApplyGravity();
 
   // ---- the step ----
   void PreStep(double dt);
+  void FollowLayer(Entry& e);
   void Simulate(double dt);
   void PostStep();
   void WriteInterpolated(double alpha);
@@ -272,11 +281,11 @@ struct World {
   Vector3 PreVelocityAt(const Entry& e, const btVector3& point) const;
 
   // Scratch, kept to reuse its memory.
-  struct Touching {
+  struct TouchingManifold {
     std::uint64_t key;
     int manifold;
   };
-  std::vector<Touching> touching_;
+  std::vector<TouchingManifold> touching_;
   std::vector<TriggerPair> overlaps_;
   std::vector<Ref<Component>> targets_;
   Collision collision_;
