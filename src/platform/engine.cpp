@@ -97,6 +97,7 @@ void Engine::Step(double frameSeconds) {
 
   SceneManager::ProcessLoads(*this);
   RunStarts();
+  // Modules are walked by index: a component may install a module from inside a hook.
   RunFixedUpdates(time_.deltaTime);
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Input();
   Input::Latch();

@@ -191,10 +191,10 @@ void World::GatherTriggers() {
       overlaps_.push_back({Key(t.id, A::id(*oc)), Ref<Collider>(t.collider), Ref<Collider>(oc), oh});
     }
   }
-  std::sort(overlaps_.begin(), overlaps_.end(), [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; });
-  overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end(),
-                              [](const TriggerPair& x, const TriggerPair& y) { return x.key == y.key; }),
-                  overlaps_.end());
+  auto byKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
+  auto sameKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key == y.key; };
+  std::sort(overlaps_.begin(), overlaps_.end(), byKey);
+  overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end(), sameKey), overlaps_.end());
   auto queue = [this](QueuedEvent::Type type, const TriggerPair& p) {
     QueuedEvent ev;
     ev.type = type;

@@ -140,7 +140,8 @@ Handle World::FindBody(Collider& c) {
 Rigidbody* World::BodyOf(Collider& c) {
   Entry* e = Find(A::entry(c));
   if (!e) return nullptr;
-  const Handle body = e->kind == Kind::Pending ? FindBody(c) : e->owner;
+  // Not placed yet (or about to move): where the next Sync will put it.
+  const Handle body = e->kind == Kind::Pending || e->dirty ? FindBody(c) : e->owner;
   Entry* b = Find(body);
   return b ? b->body : nullptr;
 }
@@ -476,7 +477,8 @@ void World::BuildBody(Handle h, Entry& e) {
     info.m_restitution = first->collider->bounciness;
   }
   auto body = std::make_unique<btRigidBody>(info);
-  if (e.children.empty()) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (e.children.empty())
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (kinematic) {
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     body->setActivationState(DISABLE_DEACTIVATION);
