@@ -160,17 +160,23 @@ void World::MarkDirty(Rigidbody& r) {
   if (Entry* e = Find(A::entry(r))) MarkDirty(A::entry(r), *e);
 }
 
-void World::Add(Collider& c) {
-  if (Find(A::entry(c))) return;
-  if (!A::id(c)) A::id(c) = nextId++;
+// A new entry for a component that has none; its id stays the same across registrations.
+template <typename T>
+Entry* World::NewEntry(T& component, Kind kind) {
+  if (Find(A::entry(component))) return nullptr;
+  if (!A::id(component)) A::id(component) = nextId++;
   const Handle h = entries.Add();
   Entry& e = *Find(h);
-  e.kind = Kind::Pending;
-  e.id = A::id(c);
-  e.collider = &c;
-  e.transform = c.transform();
-  A::entry(c) = h;
+  e.kind = kind;
+  e.id = A::id(component);
+  e.transform = component.transform();
+  A::entry(component) = h;
   MarkDirty(h, e);
+  return &e;
+}
+
+void World::Add(Collider& c) {
+  if (Entry* e = NewEntry(c, Kind::Pending)) e->collider = &c;
 }
 
 void World::Remove(Collider& c) {
@@ -184,16 +190,9 @@ void World::Remove(Collider& c) {
 }
 
 void World::Add(Rigidbody& r) {
-  if (Find(A::entry(r))) return;
-  if (!A::id(r)) A::id(r) = nextId++;
-  const Handle h = entries.Add();
-  Entry& e = *Find(h);
-  e.kind = Kind::Body;
-  e.id = A::id(r);
-  e.body = &r;
-  e.transform = r.transform();
-  A::entry(r) = h;
-  MarkDirty(h, e);
+  Entry* e = NewEntry(r, Kind::Body);
+  if (!e) return;
+  e->body = &r;
   // Colliders below it now belong to it (or ride on it).
   for (Collider* c : r.GetComponentsInChildren<Collider>(true)) MarkDirty(*c);
 }
@@ -293,23 +292,19 @@ void World::Place(Handle h, Entry& e) {
 void World::Sync() {
   if (dirtyColliders.empty() && dirtyBodies.empty()) return;
   // In id order whatever order they were marked in, so equal histories build equal worlds.
-  auto byId = [](const Dirty& x, const Dirty& y) { return x.id < y.id; };
-  std::sort(dirtyColliders.begin(), dirtyColliders.end(), byId);
-  for (const Dirty& d : dirtyColliders) {
-    Entry* e = Find(d.handle);
-    if (!e || !e->dirty) continue;
-    e->dirty = false;
-    Place(d.handle, *e);
-  }
-  dirtyColliders.clear();
-  std::sort(dirtyBodies.begin(), dirtyBodies.end(), byId);
-  for (const Dirty& d : dirtyBodies) {
-    Entry* e = Find(d.handle);
-    if (!e || !e->dirty) continue;
-    e->dirty = false;
-    BuildBody(d.handle, *e);
-  }
-  dirtyBodies.clear();
+  auto build = [this](std::vector<Dirty>& dirty, void (World::*buildOne)(Handle, Entry&)) {
+    std::sort(dirty.begin(), dirty.end(), [](const Dirty& x, const Dirty& y) { return x.id < y.id; });
+    for (const Dirty& d : dirty) {
+      Entry* e = Find(d.handle);
+      if (!e || !e->dirty) continue;
+      e->dirty = false;
+      (this->*buildOne)(d.handle, *e);
+    }
+    dirty.clear();
+  };
+  // Colliders first: placing them decides which bodies need rebuilding.
+  build(dirtyColliders, &World::Place);
+  build(dirtyBodies, &World::BuildBody);
 }
 
 namespace {

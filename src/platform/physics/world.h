@@ -233,6 +233,8 @@ struct World {
   Handle FindBody(Collider& c);    // the nearest enabled body at or above the collider
 
   // ---- registration ----
+  template <typename T>
+  Entry* NewEntry(T& component, Kind kind);
   void Add(Collider& c);
   void Remove(Collider& c);
   void Add(Rigidbody& r);

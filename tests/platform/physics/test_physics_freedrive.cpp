@@ -10,21 +10,14 @@
 #include "platform/vehicle/vehicle_controller.h"
 
 using namespace platform;
+using slipangle_test::PhysicsTest;
 using slipangle_test::Probe;
 
 namespace {
 
-class FreeDriveGateTest : public slipangle_test::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    engine().AddModule<PhysicsModule>();
-    content::RegisterContent();
-    RunReport::Reset();
-  }
-};
-
-TEST_F(FreeDriveGateTest, RebuildingTheCarInTheGateIsNoSecondCrossing) {
+TEST_F(PhysicsTest, RebuildingTheFreeDriveCarInTheFinishGateIsNoSecondCrossing) {
+  content::RegisterContent();
+  RunReport::Reset();
   SceneManager::LoadScene("freedrive");
   Step(2);
   GameObject* gate = GameObject::Find("FreeDrive Track/Finish");
