@@ -4,8 +4,9 @@
 // One Engine::Step(frameSeconds):
 //   1. finished scene loads (Awake/OnEnable of their objects, sceneLoaded callbacks)
 //   2. Start of components that have not started
-//   3. fixed steps from scaled time (FixedUpdate, then the modules' step: physics), then the
-//      modules' AfterFixedSteps (trigger and collision callbacks, interpolation)
+//   3. fixed steps from scaled time (each: modules' BeginFixedStep, FixedUpdate, modules'
+//      FixedStep, where physics steps), then modules' AfterFixedSteps (trigger and collision
+//      callbacks, interpolation)
 //   4. input (modules), Update, sequences and invokes
 //   5. LateUpdate, cameras and visibility, render (modules)
 //   6. deferred destroys, then module end-of-frame work (prefs auto-save and the like)

@@ -33,8 +33,8 @@ void PhysicsModule::Sync() { world_->Sync(); }
 
 void PhysicsModule::StepOnce() {
   Engine* e = Engine::Instance();
-  if (stepping_ || world_->delivering_ || !e || e != engine_) {
-    Log::Warning(stepping_ || world_->delivering_
+  if (stepping_ || world_->dispatching || !e || e != engine_) {
+    Log::Warning(stepping_ || world_->dispatching
                      ? "physics: StepOnce inside a fixed step or a physics callback is ignored"
                      : "physics: StepOnce needs the module's engine running; ignored");
     return;

@@ -268,8 +268,8 @@ void World::FillCollision(Collision& col, const QueuedEvent& ev, bool sideA) {
 }
 
 void World::Dispatch() {
-  if (delivering_) return;
-  delivering_ = true;
+  if (dispatching) return;
+  dispatching = true;
   std::swap(queued, delivering);
   // Nothing is queued while this runs (steps are refused), so the buffer stays put.
   for (const QueuedEvent& ev : delivering.events) {
@@ -303,7 +303,7 @@ void World::Dispatch() {
     }
   }
   delivering.clear();
-  delivering_ = false;
+  dispatching = false;
 }
 
 }  // namespace platform::physics_detail

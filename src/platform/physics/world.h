@@ -215,7 +215,7 @@ struct World {
   double dampingStep = 0;
 
   std::vector<ContactPair> contactPairs, nextContactPairs;
-  std::vector<TriggerPair> triggerPairs, nextTriggerPairs;
+  std::vector<TriggerPair> triggerPairs;
   EventQueue queued, delivering;
 
   // ---- entries (world.cpp) ----
@@ -266,7 +266,7 @@ struct World {
   void GatherContacts();
   void GatherTriggers();
   void Dispatch();  // delivers what the steps queued
-  bool delivering_ = false;
+  bool dispatching = false;
 
   // ---- queries (queries.cpp) ----
   bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, std::uint32_t mask,
