@@ -98,7 +98,7 @@ void Engine::Step(double frameSeconds) {
   SceneManager::ProcessLoads(*this);
   RunStarts();
   // Modules are walked by index: a component may install a module from inside a hook.
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Physics(time_.deltaTime);
+  RunFixedUpdates(time_.deltaTime);
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Input();
   Input::Latch();
   RunUpdates(detail::kUpdate);
@@ -129,11 +129,51 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::RunFixedUpdates() {
+void Engine::RunFixedUpdates(double scaledFrameSeconds) {
+  constexpr int kMaxStepsPerFrame = 20;
+  // The step as game code reads it (Time::fixedDeltaTime is a float).
+  const double dt = static_cast<float>(time_.fixedDeltaTime);
+  inFixedSteps_ = true;
+  fixedAccumulator_ += std::max(0.0, scaledFrameSeconds);
+  // A frame as long as the step counts as one step despite rounding.
+  for (int steps = 0; fixedAccumulator_ + 1e-9 >= dt; ++steps) {
+    if (steps == kMaxStepsPerFrame) {
+      fixedAccumulator_ = 0;
+      break;
+    }
+    RunFixedStep(dt);
+    fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - dt);
+  }
+  if (fixedAccumulator_ < 1e-9) fixedAccumulator_ = 0;
+  EndFixedSteps();
+}
+
+bool Engine::RunOneFixedStep() {
+  if (inFixedSteps_) {
+    Log::Warning("a fixed step was asked for while the fixed steps or their callbacks run; ignored");
+    return false;
+  }
+  inFixedSteps_ = true;
+  RunFixedStep(static_cast<float>(time_.fixedDeltaTime));
+  EndFixedSteps();
+  return true;
+}
+
+void Engine::RunFixedStep(double stepSeconds) {
+  // Modules are walked by index: a component may install a module from inside a hook.
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeginFixedStep(stepSeconds);
   const double frameDelta = time_.deltaTime;
   time_.deltaTime = time_.fixedDeltaTime;
-  RunUpdates(detail::kFixedUpdate);
+  RunUpdates(detail::kFixedUpdate);  // may run inside an Update's dispatch (StepOnce)
   time_.deltaTime = frameDelta;
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->FixedStep(stepSeconds);
+}
+
+void Engine::EndFixedSteps() {
+  const double dt = static_cast<float>(time_.fixedDeltaTime);
+  const double alpha = std::clamp(fixedAccumulator_ / dt, 0.0, 1.0);
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->AfterFixedSteps(alpha);
+  inFixedSteps_ = false;
 }
 
 void Engine::RunUpdates(std::uint32_t bit) {

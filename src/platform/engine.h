@@ -4,7 +4,9 @@
 // One Engine::Step(frameSeconds):
 //   1. finished scene loads (Awake/OnEnable of their objects, sceneLoaded callbacks)
 //   2. Start of components that have not started
-//   3. physics (modules): fixed steps from scaled time, then trigger and collision callbacks
+//   3. fixed steps from scaled time (each: modules' BeginFixedStep, FixedUpdate, modules'
+//      FixedStep, where physics steps), then modules' AfterFixedSteps (trigger and collision
+//      callbacks, interpolation)
 //   4. input (modules), Update, sequences and invokes
 //   5. LateUpdate, cameras and visibility, render (modules)
 //   6. deferred destroys, then module end-of-frame work (prefs auto-save and the like)
@@ -33,7 +35,12 @@ class EngineModule {
  public:
   virtual ~EngineModule() = default;
   virtual const char* name() const = 0;
-  virtual void Physics(double /*scaledFrameSeconds*/) {}
+  // Fixed steps (see Engine::RunFixedUpdates). Per step: BeginFixedStep, FixedUpdate of every
+  // component, FixedStep. After the frame's steps (none at time scale 0), AfterFixedSteps with
+  // the fraction of a step left over: queued callbacks and interpolation go there.
+  virtual void BeginFixedStep(double /*stepSeconds*/) {}
+  virtual void FixedStep(double /*stepSeconds*/) {}
+  virtual void AfterFixedSteps(double /*alpha*/) {}
   virtual void Input() {}
   virtual void AfterLateUpdate() {}  // cameras and visibility
   virtual void Render() {}
@@ -127,9 +134,15 @@ class Engine {
   detail::SequenceRunner& sequences() { return *sequences_; }
   TimeState& time() { return time_; }
 
-  // FixedUpdate of every started component, with deltaTime reading the fixed step; the
-  // physics module calls it once per fixed step, before the world advances.
-  void RunFixedUpdates();
+  // The frame's fixed steps: whole steps of Time::fixedDeltaTime from the frame's scaled time
+  // plus what earlier frames left over (at most 20 a frame; beyond that the time is dropped
+  // rather than spiral), then the modules' AfterFixedSteps. In each step FixedUpdate of every
+  // started component runs with deltaTime reading the fixed step.
+  void RunFixedUpdates(double scaledFrameSeconds);
+  // Exactly one fixed step now, then AfterFixedSteps (benchmarks and tools, through
+  // PhysicsModule::StepOnce). Safe from Update; refused, with a log line, from inside the
+  // fixed steps or their callbacks. False when refused.
+  bool RunOneFixedStep();
 
   // Invoke by name on game time.
   void AddInvoke(Component* c, const std::string& method, double first, double period);
@@ -174,6 +187,10 @@ class Engine {
 
   LiveList<> updaters_[3];
   int dispatchDepth_ = 0;  // > 0 while frame callbacks run (they may nest: a physics step)
+  double fixedAccumulator_ = 0;
+  bool inFixedSteps_ = false;
+  void RunFixedStep(double stepSeconds);
+  void EndFixedSteps();
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> awakeQueue_;
   int batchDepth_ = 0;

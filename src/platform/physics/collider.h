@@ -13,12 +13,12 @@
 
 #include "platform/gameobject.h"
 #include "platform/math.h"
+#include "platform/physics/handle.h"
 
 namespace platform {
 
 class Rigidbody;
 namespace physics_detail {
-struct Entry;
 struct Access;
 }  // namespace physics_detail
 
@@ -34,7 +34,8 @@ class Collider : public Component {
   float friction = 0.6f;
   float bounciness = 0.0f;
 
-  // The body this collider belongs to (null for static geometry and free triggers).
+  // The body this collider belongs to, or the trigger rides on (null for static geometry, free
+  // triggers, disabled colliders, and once that body is gone).
   Rigidbody* attachedRigidbody() const;
   // Rebuilds the shape after its fields changed.
   void Refresh();
@@ -47,12 +48,8 @@ class Collider : public Component {
 
  private:
   friend struct physics_detail::Access;
-  physics_detail::Entry* entry_ = nullptr;  // the world object it is part of
-  Rigidbody* owner_ = nullptr;              // resolved by the module
-  std::uint32_t id_ = 0;                    // registration order, for stable event order
-  bool registered_ = false;
-  bool dirty_ = false;
-  int childIndex_ = -1;  // its place in the owner's compound
+  physics_detail::Handle entry_;  // its entry in the world while enabled
+  std::uint32_t id_ = 0;          // given at its first registration: orders pairs and events
 };
 
 class BoxCollider : public Collider {

@@ -1,15 +1,16 @@
 #pragma once
 // The physics world (Bullet) as an engine module, and the queries game code makes of it.
 //
-// Each frame the module takes the frame's scaled time and runs whole fixed steps
-// (Time::fixedDeltaTime, 1/60 s by default; time scale 0 stops it). Per step:
+// The engine runs whole fixed steps (Time::fixedDeltaTime, 1/60 s by default) from the frame's
+// scaled time; time scale 0 runs none. Per step:
 //   1. bodies moved from code are teleported, kinematic bodies and triggers follow their transforms
 //   2. FixedUpdate of every component
 //   3. the world advances one step
 //   4. dynamic bodies write their pose; contacts and exact trigger overlaps are compared with
 //      the previous step's
-// After the steps the queued OnTriggerEnter/Exit and OnCollisionEnter/Stay/Exit callbacks run,
-// in a stable order, and interpolated bodies are placed between their last two poses.
+// After the frame's steps the queued OnTriggerEnter/Exit and OnCollisionEnter/Stay/Exit
+// callbacks run, in a stable order, and interpolated bodies are placed between their last
+// two poses.
 //
 // Layers 0-31 with a symmetric collision matrix: pairs whose layers are set to ignore each
 // other neither collide nor trigger. Layer 8 is the car layer.
@@ -72,7 +73,9 @@ class PhysicsModule : public EngineModule {
   PhysicsModule();
   ~PhysicsModule() override;
   const char* name() const override { return "physics"; }
-  void Physics(double scaledFrameSeconds) override;
+  void BeginFixedStep(double stepSeconds) override;  // 1 above
+  void FixedStep(double stepSeconds) override;       // 3 and 4
+  void AfterFixedSteps(double alpha) override;       // callbacks, interpolation
   void Shutdown() override;
 
   // The running engine's module; Require() adds one when the engine has none, so a scene
@@ -80,8 +83,10 @@ class PhysicsModule : public EngineModule {
   static PhysicsModule* Get();
   static PhysicsModule* Require();
 
-  // Runs exactly one fixed step now and delivers its callbacks (benchmarks and tools; the
-  // frame loop uses Physics()).
+  // Runs exactly one fixed step now (FixedUpdate of every component included) and delivers
+  // its callbacks, through the same path as the frame's steps: for benchmarks and tools. Safe
+  // from Update; refused, with a log line, while a fixed step runs (from FixedUpdate) or while
+  // callbacks are being delivered (from OnTrigger*/OnCollision*).
   void StepOnce();
   // Builds bodies and shapes registered since the last step (queries call it too).
   void Sync();
@@ -89,16 +94,16 @@ class PhysicsModule : public EngineModule {
   long long stepCount() const { return stepCount_; }
   // The fraction of a step that the frame's time left over (used for interpolation).
   double interpolationAlpha() const { return alpha_; }
-  int maxStepsPerFrame = 20;
 
   physics_detail::World& world() { return *world_; }
 
  private:
-  void Advance();  // one fixed step, its callbacks left queued
   std::unique_ptr<physics_detail::World> world_;
-  double accumulator_ = 0.0;
+  Engine* engine_ = nullptr;  // the engine it was added to
   double alpha_ = 0.0;
   long long stepCount_ = 0;
+  bool stepping_ = false;  // from BeginFixedStep to the end of FixedStep
+  static PhysicsModule* current_;  // the last one Get() found, checked against its engine
 };
 
 }  // namespace platform

@@ -7,11 +7,11 @@
 
 #include "platform/gameobject.h"
 #include "platform/math.h"
+#include "platform/physics/handle.h"
 
 namespace platform {
 
 namespace physics_detail {
-struct Entry;
 struct Access;
 }  // namespace physics_detail
 
@@ -77,10 +77,8 @@ class Rigidbody : public Component {
 
  private:
   friend struct physics_detail::Access;
-  physics_detail::Entry* entry_ = nullptr;
-  std::uint32_t id_ = 0;
-  bool registered_ = false;
-  bool dirty_ = false;
+  physics_detail::Handle entry_;  // its entry in the world while enabled
+  std::uint32_t id_ = 0;          // given at its first registration: orders pairs and events
   // Set before the world has built the body; applied when it does.
   Vector3 pendingVelocity_{0, 0, 0};
   Vector3 pendingAngularVelocity_{0, 0, 0};
