@@ -195,7 +195,8 @@ VehicleController::StabilityCorrection VehicleController::StabilityControl(const
   const float yawMax = kGravity * params.gripRear / speedMs;
   yawRef = Mathf::Clamp(yawRef, -yawMax, yawMax);
   const float err = yawRate - yawRef;
-  const float amount = Mathf::Clamp01((std::fabs(err) - 0.1f) * 2.5f + std::max(0.0f, std::fabs(driftAngle_) - 0.15f) * 4.0f);
+  const float amount =
+      Mathf::Clamp01((std::fabs(err) - 0.1f) * 2.5f + std::max(0.0f, std::fabs(driftAngle_) - 0.15f) * 4.0f);
   if (!(amount > 0)) return out;
   espActive_ = true;
   // Positive yaw turns right; braking the left side turns the car left, and vice versa.
@@ -204,6 +205,14 @@ VehicleController::StabilityCorrection VehicleController::StabilityControl(const
   out.brake[turnAgainst > 0 ? 2 : 3] = 800.0f * amount;
   out.throttleScale = 1.0f - 0.85f * amount;
   return out;
+}
+
+// Negative in reverse.
+float VehicleController::GearRatio() const {
+  if (gear_ < 0) return -params.reverseGear;
+  if (params.gears.empty()) return 1.0f;
+  const int top = static_cast<int>(params.gears.size());
+  return params.gears[static_cast<std::size_t>(std::clamp(gear_, 1, top) - 1)];
 }
 
 // The engine turns with the driven wheels through the gearbox (the clutch slips in first and
@@ -217,9 +226,7 @@ VehicleController::EngineDrive VehicleController::RunEngine(float throttle) {
       drivenOmega += wc->omega_;
     }
   if (out.drivenWheels) drivenOmega /= static_cast<float>(out.drivenWheels);
-  const float ratio = gear_ < 0 ? -params.reverseGear
-                                : params.gears.empty() ? 1.0f
-                                                       : params.gears[static_cast<std::size_t>(std::clamp(gear_, 1, static_cast<int>(params.gears.size())) - 1)];
+  const float ratio = GearRatio();
   if (!engineRunning) {
     rpm_ = engineStarting ? 250.0f : 0.0f;
     return out;
@@ -344,9 +351,9 @@ void VehicleController::ApplyTyreForces(Rigidbody& rb, const BodyFrame& body, fl
     w->contact_ = hit.point;
     w->normal_ = n;
     if (w->slipSpeed_ > w->skidSlipThreshold)
-      Skidmarks::Add(w->slot(), hit.point + n * 0.02f, n, (w->slipSpeed_ - w->skidSlipThreshold) / 6.0f);
+      Skidmarks::Add(*w, hit.point + n * 0.02f, n, (w->slipSpeed_ - w->skidSlipThreshold) / 6.0f);
     else
-      Skidmarks::End(w->slot());
+      Skidmarks::End(*w);
   }
 }
 
@@ -358,7 +365,7 @@ void VehicleController::SpinInTheAir(WheelCollider& w, float drive, float brake,
   w.omega_ = om;
   w.load_ = 0;
   w.slipRatio_ = w.slipAngle_ = w.slipSpeed_ = w.combined_ = 0;
-  Skidmarks::End(w.slot());
+  Skidmarks::End(w);
 }
 
 // ABS and TCS: cap the brake or drive torque at what the tyre can put on the road, and lower
@@ -393,6 +400,8 @@ Vector3 WheelCollider::localCenter() const {
   if (!mountKnown_) return transform()->localPosition();
   return mount_ - Vector3(0, suspensionDistance - compression_, 0);
 }
+
+void WheelCollider::OnDisable() { Skidmarks::End(*this); }
 
 void WheelCollider::LateUpdate() {
   Transform* model = wheelModel.get();

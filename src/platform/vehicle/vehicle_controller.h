@@ -90,6 +90,7 @@ class VehicleController : public Component {
   void TurnFrontWheels(float steer, float dt);
   StabilityCorrection StabilityControl(const Rigidbody& rb, const BodyFrame& body);
   EngineDrive RunEngine(float throttle);
+  float GearRatio() const;
   float EngineTorque(float rpm) const;
   WheelContacts Suspension(const Rigidbody& rb, const BodyFrame& body, float dt);
   void ApplyTyreForces(Rigidbody& rb, const BodyFrame& body, float dt, const Pedals& pedals, float handbrake,

@@ -53,6 +53,8 @@ class WheelCollider : public Component {
   Vector3 localCenter() const;
 
   void LateUpdate() override;
+  // A wheel switched off or destroyed mid-slide ends its skid mark there.
+  void OnDisable() override;
 
  private:
   friend class VehicleController;
