@@ -108,7 +108,7 @@ void ReportFinish(const std::string& finishedBy) {
   RunReport::Set("score", RaceEnvironment::RaceScore);
   RunReport::Set("credits", RaceEnvironment::RaceCredits);
   RunReport::Set("win", RaceEnvironment::isWin);
-  RunReport::Set("laps", LapCounter::Instance ? LapCounter::Instance->CurrentLap() : 0);
+  RunReport::Set("laps", LapCounter::Instance ? LapCounter::Instance->LapsDone() : 0);
   RunReport::Set("elapsed", GameGUI::Instance ? GameGUI::Instance->ElapsetTime : 0.0f);
   RunReport::Set("finished_by", finishedBy);
   if (LaunchOptions::Current().headless && FromCommandLine()) RunReport::RequestExit("race finished");

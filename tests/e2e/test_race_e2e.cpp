@@ -15,6 +15,7 @@
 #include "garage/car_manager.h"
 #include "garage/game_manager.h"
 #include "platform/engine.h"
+#include "platform/render/render_module.h"
 #include "platform/run_report.h"
 #include "platform/ui/graphic.h"
 #include "platform/scene.h"
@@ -122,6 +123,47 @@ TEST_F(RaceStartTest, BotDrivesATimedRaceFromTheGarageToTheResults) {
   EXPECT_EQ(GameManager::Instance->Player_Money(), before + panel->WinMoney);
   ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == "main_menu"; }, 60 * 5));
   EXPECT_FALSE(RaceEnvironment::isRace);
+}
+
+// The bot drives a lap race (race 2, Easy) from the garage to the results on the real track and
+// HUD. The car starts before the gate: the first crossing, just after the start, shows lap 1;
+// the race ends on the crossing after the last lap, with the race's laps in the run report.
+TEST_F(RaceStartTest, BotDrivesALapRaceForExactlyItsLaps) {
+  // As a headless run of the player: no frames drawn. And long frames: the car and the bot
+  // run on the fixed physics step all the same, and the race costs a quarter of the frames.
+  RenderModule::Get()->set_drawFrames(false);
+  frameTime = 1.0 / 15;
+  LaunchOptions::Current().autopilot = true;
+  ASSERT_TRUE(RaceLaunch::StartRace(2, 0));
+  const int laps = RaceEnvironment::Laps;
+  ASSERT_GT(laps, 0) << "race 2 counts laps";
+  ASSERT_TRUE(StepUntil([] { return RaceEnvironment::isStart; }, 15 * 12));
+  GameGUI* gui = GameGUI::Instance;
+  Text* lapText = gui->Laps.get();
+  ASSERT_NE(lapText, nullptr);
+  EXPECT_TRUE(lapText->transform()->parent()->gameObject()->activeInHierarchy()) << "the lap box is shown";
+  const std::string of = "/" + std::to_string(laps);
+  std::vector<std::string> shown{lapText->text};
+  std::vector<float> at{0};
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (lapText->text != shown.back()) {
+          shown.push_back(lapText->text);
+          at.push_back(gui->ElapsetTime);
+        }
+        return gui->FinishScreen() != nullptr;
+      },
+      15 * (60 * laps + 30)));
+  std::vector<std::string> expected;
+  for (int l = 0; l <= laps + 1; ++l) expected.push_back(std::to_string(l) + of);
+  EXPECT_EQ(shown, expected) << "0/N at the start, then one step per crossing up to the finish";
+  ASSERT_EQ(at.size(), expected.size());
+  EXPECT_LT(at[1], 5.0f) << "the first crossing comes just after the start";
+  for (std::size_t l = 2; l < at.size(); ++l) EXPECT_GT(at[l] - at[l - 1], 30.0f) << "lap " << l - 1 << " is a whole lap";
+  const nlohmann::json report = nlohmann::json::parse(RunReport::ToJson());
+  EXPECT_EQ(report["laps"], laps);
+  EXPECT_EQ(report["finished_by"], "laps");
+  EXPECT_NEAR(report["elapsed"].get<double>(), at.back(), 0.1);
 }
 
 // ---- the player ----
