@@ -244,9 +244,13 @@ void GameGUI::Finish() {
   RaceEnvironment::RaceCredits = credits;
 
   const bool online = RaceEnvironment::isRace && RaceEnvironment::Setup && RaceEnvironment::Setup->Race.OnLine;
-  if (online) {
-    const int ghost = RaceRecorder::Instance ? RaceRecorder::Instance->Scores : 0;
-    RaceEnvironment::isWin = score > ghost;
+  if (online && !RaceLaunch::OpponentGhostLoaded()) {
+    // Nobody to beat: such a race must not pay out, whatever its score.
+    Log::Warning("race HUD: an online race ended without the opponent's ghost; no win and no credits");
+    RaceEnvironment::RaceCredits = 0;
+    RaceEnvironment::isWin = false;
+  } else if (online) {
+    RaceEnvironment::isWin = score > RaceRecorder::Instance->Scores;
   } else {
     RaceEnvironment::isWin = score >= RaceEnvironment::Score;
   }

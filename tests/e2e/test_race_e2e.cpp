@@ -15,9 +15,11 @@
 #include "garage/car_manager.h"
 #include "garage/game_manager.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/render/render_module.h"
 #include "platform/run_report.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/widgets.h"
 #include "platform/scene.h"
 #include "race/drift_score.h"
 #include "race/game_gui.h"
@@ -78,6 +80,26 @@ TEST_F(RaceStartTest, UnknownRacesLevelsAndTracksStartNothing) {
   EXPECT_FALSE(RaceLaunch::StartRace(1, -1));
   EXPECT_FALSE(RaceLaunch::StartPractice("No_Such_Track"));
   EXPECT_FALSE(RaceLaunch::StartPractice(""));
+  EXPECT_FALSE(RaceEnvironment::isRace);
+  EXPECT_FALSE(RaceEnvironment::isLoading);
+  Step(10);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "main_menu");
+}
+
+// The online event (race 40) is raced against an opponent's ghost, which only the online event
+// screen can load. The menu's button for it, and a start by number, refuse it with a log line.
+TEST_F(RaceStartTest, AnOnlineRaceWithoutAGhostDoesNotStart) {
+  std::vector<std::string> errors;
+  Log::messageReceived().Add(this, [&](const std::string& m, const std::string&, LogType t) {
+    if (t == LogType::Error) errors.push_back(m);
+  });
+  GameObject* button = GameObject::Find("Canvas/Race_40_0");
+  ASSERT_NE(button, nullptr) << "the stand-in menu lists the online event";
+  button->GetComponent<Button>()->onClick.Invoke();
+  EXPECT_FALSE(RaceLaunch::StartRace(40, 0));
+  Log::messageReceived().RemoveAll(this);
+  ASSERT_EQ(errors.size(), 2u);
+  for (const std::string& e : errors) EXPECT_NE(e.find("online"), std::string::npos) << e;
   EXPECT_FALSE(RaceEnvironment::isRace);
   EXPECT_FALSE(RaceEnvironment::isLoading);
   Step(10);
@@ -187,6 +209,15 @@ TEST(RaceEndToEnd, AnUnknownRaceEndsTheRunWithAnError) {
   EXPECT_TRUE(j.contains("error"));
   EXPECT_FALSE(j.contains("finished_by"));
   EXPECT_LT(j["seconds"].get<double>(), 10.0) << "the run stops instead of idling in the menu";
+}
+
+TEST(RaceEndToEnd, AnOnlineRaceFromTheCommandLineIsRefused) {
+  slipangle_test::TempDir dir;
+  Outcome r = Player("--headless --race 40 --autopilot --json --seconds 30 --data-dir '" + dir.path().string() + "'");
+  nlohmann::json j = Report(r);
+  ASSERT_TRUE(j.is_object()) << r.out;
+  EXPECT_TRUE(j.contains("error"));
+  EXPECT_FALSE(j.contains("win")) << "no race ran, so nothing was won";
 }
 
 TEST(RaceEndToEnd, RaceOptionsAreChecked) {

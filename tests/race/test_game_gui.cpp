@@ -97,7 +97,7 @@ struct FinishCase {
   int laps;           // the race's laps (0: none)
   int lapsDriven;     // the lap counter's lap at the finish
   bool online;
-  int ghostScore;     // the opponent's score in an online race
+  int ghostScore;     // the opponent's score in an online race (-1: no ghost loaded)
   int banked;
   float running;
   int wantScore;
@@ -111,10 +111,11 @@ TEST_P(GameGuiFinish, BanksTheRunningDriftAndDecidesTheOutcome) {
   const FinishCase& c = GetParam();
   Race(c.target, 0, c.laps, c.online);
   ASSERT_NO_FATAL_FAILURE(StartRunning());
-  if (c.online) {
+  if (c.online && c.ghostScore >= 0) {
     GameObject* rec = GameObject::Create("RaceRecorder");
     RaceRecorder::Instance = rec->AddComponent<RaceRecorder>();
     RaceRecorder::Instance->Scores = c.ghostScore;
+    RaceRecorder::Instance->hasRec = true;
   }
   if (c.laps > 0) {
     ASSERT_NE(LapCounter::Instance, nullptr) << "the race clock enables the gate's counter";
@@ -141,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FinishCase{"TargetReachedExactlyWins", 1001, 0, 0, false, 0, 1001, 0, 1001, 500, true},
                       FinishCase{"OnlineEqualToGhostLoses", 0, 0, 0, true, 1500, 1500, 0, 1500, 750, false},
                       FinishCase{"OnlineAboveGhostWins", 0, 0, 0, true, 1500, 1501, 0, 1501, 750, true},
+                      FinishCase{"OnlineWithoutAGhostPaysNothing", 0, 0, 0, true, -1, 1501, 0, 1501, 0, false},
                       FinishCase{"LapRaceTimedOutLoses", 1000, 3, 2, false, 0, 5000, 0, 5000, 2500, false},
                       FinishCase{"LapRaceCompletedWins", 1000, 3, 4, false, 0, 5000, 0, 5000, 2500, true}),
     [](const auto& info) { return std::string(info.param.name); });
