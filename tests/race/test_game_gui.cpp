@@ -6,6 +6,7 @@
 #include "core/my_player_prefs.h"
 #include "platform/audio/audio_source.h"
 #include "core/progress_keys.h"
+#include "core/tutorial.h"
 #include "platform/time.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/player_input.h"
@@ -87,6 +88,48 @@ TEST_F(GameGuiTest, PausingDuringTheCountDownFreezesItAndResumingContinues) {
   EXPECT_FALSE(RaceEnvironment::isStart);
   StepSeconds(0.2);
   EXPECT_TRUE(RaceEnvironment::isStart);
+}
+
+// A tutorial card on desktop pauses the race through the HUD's pause (the count-down stops, the
+// HUD's top bar goes) and closing it lets the race go on; the same card never shows again,
+// and with the race HUD gone a card cannot pause anything.
+TEST_F(GameGuiTest, ATutorialCardHoldsTheRaceUntilItIsClosed) {
+  ASSERT_NO_FATAL_FAILURE(OpenRace());
+  auto card = [] {
+    GameObject* go = GameObject::Create("Tutorial Card");
+    go->AddComponent<Tutorial>()->Id = "drift";
+    return Ref<GameObject>(go);
+  };
+  Ref<GameObject> first = card();
+  Step(2);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(GameGUI::Pause);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_FALSE(Shown(gui->Top));
+  StepSeconds(10.0);
+  EXPECT_FALSE(RaceEnvironment::isStart) << "the count-down waits for the card";
+  first->GetComponent<Tutorial>()->Close();
+  Step();
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(GameGUI::Pause);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_TRUE(Shown(gui->Top));
+  EXPECT_GT(AudioListener::volume, 0.0f);
+  EXPECT_TRUE(StepUntil([] { return RaceEnvironment::isStart; }, 60 * 5));
+
+  Ref<GameObject> again = card();
+  Step(2);
+  EXPECT_FALSE(again) << "shown once";
+  EXPECT_FALSE(GameGUI::Pause);
+
+  MyPlayerPrefs::SetInt(ProgressKeys::Tutorial("drift"), 0);  // as if never shown
+  Destroy(gui->gameObject());
+  Step();
+  Ref<GameObject> orphan = card();
+  Step(2);
+  EXPECT_TRUE(orphan);
+  EXPECT_FALSE(GameGUI::Pause) << "no race HUD, no pause";
+  EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 // ---- finish ----
