@@ -2,10 +2,12 @@
 // the finish rules, and the drift and score read-outs.
 #include <gtest/gtest.h>
 
+#include "core/boot.h"
 #include "core/game_environment.h"
 #include "core/my_player_prefs.h"
 #include "platform/audio/audio_source.h"
 #include "core/progress_keys.h"
+#include "core/text_manager.h"
 #include "core/tutorial.h"
 #include "platform/time.h"
 #include "platform/vehicle/chase_camera.h"
@@ -130,6 +132,22 @@ TEST_F(GameGuiTest, ATutorialCardHoldsTheRaceUntilItIsClosed) {
   EXPECT_TRUE(orphan);
   EXPECT_FALSE(GameGUI::Pause) << "no race HUD, no pause";
   EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The persistent race-HUD fixer finds the real HUD's drift label and lap text by name: the label
+// reads "漂移" whatever the language, the lap text is set to its size, and nothing undoes it
+// once the HUD starts.
+TEST_F(GameGuiTest, TheHudFixerFindsTheDriftLabelAndTheLapText) {
+  Loading_The_Game::Init();  // as the boot does: the fixer lives from then on
+  Race(1000, 0, 3);
+  ASSERT_NO_FATAL_FAILURE(OpenRace());
+  Step(2);
+  auto* fixer = FindObjectOfType<TextManager>();
+  ASSERT_NE(fixer, nullptr);
+  EXPECT_EQ(fixer->scorer(), scorer);
+  EXPECT_EQ(TextOf(gui->DriftText), TextManager::kScoreLabel);
+  ASSERT_NE(gui->Laps.get(), nullptr);
+  EXPECT_EQ(gui->Laps->fontSize, TextManager::kLapsFontSize);
 }
 
 // ---- finish ----
