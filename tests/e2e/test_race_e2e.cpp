@@ -21,6 +21,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 #include "race/drift_score.h"
 #include "race/game_gui.h"
 #include "race/race_catalogue.h"
@@ -61,6 +62,20 @@ TEST_F(RaceStartTest, ARaceFromTheMenuLoadsItsTrackBehindTheLoadingScreen) {
   EXPECT_TRUE(SceneManager::GetSceneByName(RaceEnvironment::AddSceneName).IsValid());
   ASSERT_NE(CarManager::Instance, nullptr);
   EXPECT_EQ(CarManager::Instance->gameObject()->tag(), "Player");
+}
+
+// Loading screens run on real time: a scene change started while the game clock stands still
+// (time scale 0) still loads the track and takes the loading screen down after its fade.
+TEST_F(RaceStartTest, TheLoadingScreenGoesWithTheGameClockStopped) {
+  Time::set_timeScale(0);
+  ASSERT_TRUE(RaceLaunch::StartPractice("Track_Harbour"));
+  Step();
+  Ref<GameObject> screen(GameObject::Find("LoadingScreen(Clone)"));
+  ASSERT_TRUE(screen) << "the loading screen is up";
+  ASSERT_TRUE(StepUntil([] { return RaceEnvironment::isLoaded; }, 60 * 10));
+  EXPECT_TRUE(screen) << "it stays over the track's first frames";
+  ASSERT_TRUE(StepUntil([&] { return !screen; }, 60 * 2)) << "it goes one second after its fade starts";
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Track_Harbour");
 }
 
 TEST_F(RaceStartTest, PracticeStartsWithoutTargets) {
