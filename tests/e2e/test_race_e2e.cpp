@@ -18,10 +18,10 @@
 #include "platform/log.h"
 #include "platform/render/render_module.h"
 #include "platform/run_report.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/widgets.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/widgets.h"
 #include "race/drift_score.h"
 #include "race/game_gui.h"
 #include "race/race_catalogue.h"
@@ -196,7 +196,8 @@ TEST_F(RaceStartTest, BotDrivesALapRaceForExactlyItsLaps) {
   EXPECT_EQ(shown, expected) << "0/N at the start, then one step per crossing up to the finish";
   ASSERT_EQ(at.size(), expected.size());
   EXPECT_LT(at[1], 5.0f) << "the first crossing comes just after the start";
-  for (std::size_t l = 2; l < at.size(); ++l) EXPECT_GT(at[l] - at[l - 1], 30.0f) << "lap " << l - 1 << " is a whole lap";
+  for (std::size_t l = 2; l < at.size(); ++l)
+    EXPECT_GT(at[l] - at[l - 1], 30.0f) << "lap " << l - 1 << " is a whole lap";
   const nlohmann::json report = nlohmann::json::parse(RunReport::ToJson());
   EXPECT_EQ(report["laps"], laps);
   EXPECT_EQ(report["finished_by"], "laps");

@@ -5,10 +5,10 @@
 #include "core/boot.h"
 #include "core/game_environment.h"
 #include "core/my_player_prefs.h"
-#include "platform/audio/audio_source.h"
 #include "core/progress_keys.h"
 #include "core/text_manager.h"
 #include "core/tutorial.h"
+#include "platform/audio/audio_source.h"
 #include "platform/time.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/player_input.h"
@@ -158,7 +158,7 @@ struct FinishCase {
   int laps;           // the race's laps (0: none)
   int lapsDriven;     // the lap counter's lap at the finish
   bool online;
-  int ghostScore;     // the opponent's score in an online race (-1: no ghost loaded)
+  int ghostScore;  // the opponent's score in an online race (-1: no ghost loaded)
   int banked;
   float running;
   int wantScore;
