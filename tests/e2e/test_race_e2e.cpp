@@ -179,7 +179,8 @@ TEST_F(RaceStartTest, BotDrivesALapRaceForExactlyItsLaps) {
   Text* lapText = gui->Laps.get();
   ASSERT_NE(lapText, nullptr);
   EXPECT_TRUE(lapText->transform()->parent()->gameObject()->activeInHierarchy()) << "the lap box is shown";
-  const std::string of = "/" + std::to_string(laps);
+  std::string of = "/";  // built in two steps: GCC 12 warns falsely about "/" + std::string in Release
+  of += std::to_string(laps);
   std::vector<std::string> shown{lapText->text};
   std::vector<float> at{0};
   ASSERT_TRUE(StepUntil(
