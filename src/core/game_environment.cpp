@@ -256,7 +256,9 @@ Sequence GameEnvironment::LoadLevelScreen(std::string SceneName, std::string Add
   if (openOnline) co_await RealSeconds(2);
   if (GameObject* go = screen.get()) {
     if (auto* anim = go->GetComponentInChildren<Animator>(true)) anim->SetBool("show", false);
-    Destroy(go, 1.0f);
+    // On real time, like the whole screen: a change started with the game paused still ends.
+    co_await RealSeconds(1);
+    if ((go = screen.get())) Destroy(go);
   }
 }
 

@@ -10,8 +10,8 @@ class Tutorial : public platform::Component {
   SA_COMPONENT(Tutorial)
   std::string Id;
 
-  // How a card pauses and resumes the race; the race flow installs them (no race flow: the
-  // card cannot pause).
+  // How a card pauses and resumes the race; the race HUD (GameGUI) installs them while it
+  // lives (no race HUD: the card cannot pause).
   static std::function<void()> PauseRace;   // the pause button's action
   static std::function<void()> ClearPause;  // clears the race's paused state
 

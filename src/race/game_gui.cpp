@@ -7,6 +7,7 @@
 #include "core/game_environment.h"
 #include "core/my_player_prefs.h"
 #include "core/progress_keys.h"
+#include "core/tutorial.h"
 #include "garage/car_manager.h"
 #include "garage/game_manager.h"
 #include "media/play_sound.h"
@@ -79,7 +80,21 @@ GameGUI::GameGUI() {
   RegisterMessage("ButtonChangeCamera", &GameGUI::ButtonChangeCamera);
 }
 
-void GameGUI::Awake() { Instance = this; }
+void GameGUI::Awake() {
+  Instance = this;
+  // A tutorial card holds the race the way the pause button does, and lets it go on closing.
+  Tutorial::PauseRace = [] {
+    if (GameGUI* hud = Instance; hud && !Pause) hud->ButtonPause();
+  };
+  Tutorial::ClearPause = [] {
+    GameGUI* hud = Instance;
+    // Without a pause menu to resume from, closing the card resumes.
+    if (hud && !hud->pauseMenu_.get())
+      hud->ButtonResume();
+    else
+      Pause = false;
+  };
+}
 
 void GameGUI::Start() {
   SetText(SpeedUnit, VehicleSettings::speedUnitName());
@@ -244,9 +259,13 @@ void GameGUI::Finish() {
   RaceEnvironment::RaceCredits = credits;
 
   const bool online = RaceEnvironment::isRace && RaceEnvironment::Setup && RaceEnvironment::Setup->Race.OnLine;
-  if (online) {
-    const int ghost = RaceRecorder::Instance ? RaceRecorder::Instance->Scores : 0;
-    RaceEnvironment::isWin = score > ghost;
+  if (online && !RaceLaunch::OpponentGhostLoaded()) {
+    // Nobody to beat: such a race must not pay out, whatever its score.
+    Log::Warning("race HUD: an online race ended without the opponent's ghost; no win and no credits");
+    RaceEnvironment::RaceCredits = 0;
+    RaceEnvironment::isWin = false;
+  } else if (online) {
+    RaceEnvironment::isWin = score > RaceRecorder::Instance->Scores;
   } else {
     RaceEnvironment::isWin = score >= RaceEnvironment::Score;
   }
@@ -343,6 +362,10 @@ void GameGUI::ButtonChangeCamera() {
 }
 
 void GameGUI::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Instance == this) {
+    Instance = nullptr;
+    Tutorial::PauseRace = nullptr;
+    Tutorial::ClearPause = nullptr;
+  }
   RaceRecorder::Destroy();
 }

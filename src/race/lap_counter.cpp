@@ -1,6 +1,7 @@
 #include "race/lap_counter.h"
 
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -61,6 +62,7 @@ void LapCounter::OnTriggerExit(Collider* other) {
   lap += along >= 0 ? 1 : -1;  // the gate's forward axis is +1; a zero component counts as forward
   lap = std::max(0, lap);
   ShowLaps();
+  if (GameGUI* hud = GameGUI::Instance) Log::Info(Str("lap ", LapText(), " at ", hud->ElapsetTime, " s"));
   // The crossing that would start lap MaxLap + 1 ends the race.
   if (lap > MaxLap)
     if (GameGUI* hud = GameGUI::Instance) hud->Finish();

@@ -1,8 +1,9 @@
 #pragma once
 // The lap counter on the finish gate "Finish". Every track carries it disabled; the race
 // clock enables it when the race counts laps, so in other races the first pass removes it.
-// Forward through the gate adds a lap, backwards takes one off; the crossing after the last
-// lap finishes the race.
+// The car starts before the gate: its first crossing begins lap 1. Forward through the gate
+// adds a lap, backwards takes one off; the crossing that would begin lap MaxLap + 1 finishes
+// the race.
 #include <string>
 
 #include "platform/gameobject.h"
@@ -18,10 +19,12 @@ class LapCounter : public platform::Component {
   static LapCounter* Instance;  // the active counter; a newer one destroys the older
 
   int MaxLap = 3;  // laps to drive (the race's in a race)
-  int lap = 0;     // never below 0
+  int lap = 0;     // the lap under way (0 before the first crossing), never below 0
   platform::Ref<platform::Text> LapCounerText;  // the HUD's lap text
 
   int CurrentLap() const { return lap < 0 ? 0 : lap; }
+  // Laps driven to the end: the one under way does not count.
+  int LapsDone() const { return CurrentLap() > 0 ? CurrentLap() - 1 : 0; }
 
   void Start() override;
   void OnDisable() override;

@@ -47,9 +47,17 @@ std::optional<ChallengeChoice> Choose(int raceId, int level) {
   return c;
 }
 
+bool OpponentGhostLoaded() { return RaceRecorder::Instance && RaceRecorder::Instance->hasRec; }
+
 bool StartRace(int raceId, int level) {
   std::optional<ChallengeChoice> choice = Choose(raceId, level);
   if (!choice) return false;
+  const bool online = choice->Race.OnLine;
+  if (online && !OpponentGhostLoaded()) {
+    Log::Error(Str("race start: race ", raceId,
+                   " is an online event and no opponent's ghost is loaded to race against; it is not started"));
+    return false;
+  }
   const std::string& scene = choice->Race.SceneName;
   const std::string& extra = choice->Challenge.SceneName;
   if (!SceneManager::Exists(scene)) {
@@ -70,7 +78,7 @@ bool StartRace(int raceId, int level) {
     }
   }
   CarFilter::CopyFrom(choice->Race);
-  RaceRecorder::Destroy();  // the next race starts with a fresh recorder
+  if (!online) RaceRecorder::Destroy();  // a fresh recorder; an online race keeps its opponent's ghost
   RaceEnvironment::Init(&*choice);
   Log::Info(Str("race start: race ", raceId, " level ", level, " on ", scene, extra.empty() ? "" : " + ", extra));
   GameEnvironment::LoadLevel(scene, extra, Resources::Load(kLoadingScreen));
@@ -108,7 +116,7 @@ void ReportFinish(const std::string& finishedBy) {
   RunReport::Set("score", RaceEnvironment::RaceScore);
   RunReport::Set("credits", RaceEnvironment::RaceCredits);
   RunReport::Set("win", RaceEnvironment::isWin);
-  RunReport::Set("laps", LapCounter::Instance ? LapCounter::Instance->CurrentLap() : 0);
+  RunReport::Set("laps", LapCounter::Instance ? LapCounter::Instance->LapsDone() : 0);
   RunReport::Set("elapsed", GameGUI::Instance ? GameGUI::Instance->ElapsetTime : 0.0f);
   RunReport::Set("finished_by", finishedBy);
   if (LaunchOptions::Current().headless && FromCommandLine()) RunReport::RequestExit("race finished");

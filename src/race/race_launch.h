@@ -18,8 +18,13 @@ namespace RaceLaunch {
 std::optional<ChallengeChoice> Choose(int raceId, int level);
 
 // Starts race `raceId` at difficulty `level` (0 Easy, 1 Normal, 2 Hard). False (and a log
-// line) when there is no such race or level; nothing changes then.
+// line) when there is no such race or level, or when the race is an online event and no
+// opponent's ghost is loaded to race against; nothing changes then.
 bool StartRace(int raceId, int level);
+
+// An opponent's recorded run is loaded: an online race is raced against it, and without one it
+// can be neither started nor won.
+bool OpponentGhostLoaded();
 // Free practice on a track scene: no targets, isRace false. False when the scene is unknown.
 bool StartPractice(const std::string& sceneName);
 

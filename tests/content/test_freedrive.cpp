@@ -70,9 +70,9 @@ TEST_F(FreeDriveTest, DrivingIntoTheBarrierRaisesOneHitWithASensibleContact) {
   GameObject* car = GameObject::FindWithTag("Player");
   auto* vc = car->GetComponent<VehicleController>();
   auto* first = car->AddComponent<FirstHit>();
-  // Hard right from the start line runs straight into the outside barrier.
+  // Hard right from the start line runs into the barrier.
   for (int i = 0; i < 240; ++i) {
-    vc->input = {1, 0, i < 40 ? 1.0f : 0.0f, 0};
+    vc->input = {1, 0, i < 80 ? 1.0f : 0.0f, 0};
     Step(1);
     if (car->GetComponent<content::WallHitCounter>()->hits > 0) break;
   }
@@ -98,10 +98,10 @@ TEST_F(FreeDriveTest, BotDrivesThreeLapsDriftingAQuarterOfTheTimeWithinTheTrack)
   const bool done = StepUntil(
       [&] {
         worstOffset = std::max(worstOffset, std::fabs(bot->lateralOffset()));
-        return gate->laps >= 3;
+        return gate->lapsDone() >= 3;
       },
       150 * 60);
-  ASSERT_TRUE(done) << "laps " << gate->laps << " after " << session->seconds << " s";
+  ASSERT_TRUE(done) << "laps " << gate->lapsDone() << " after " << session->seconds << " s";
   EXPECT_GE(session->secondsDrifting, 0.25 * session->seconds)
       << session->secondsDrifting << " of " << session->seconds;
   // Half the width is 7 m; the car's half width keeps its centre inside 6.2 m.

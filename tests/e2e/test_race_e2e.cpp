@@ -15,9 +15,13 @@
 #include "garage/car_manager.h"
 #include "garage/game_manager.h"
 #include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/render/render_module.h"
 #include "platform/run_report.h"
-#include "platform/ui/graphic.h"
 #include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/widgets.h"
 #include "race/drift_score.h"
 #include "race/game_gui.h"
 #include "race/race_catalogue.h"
@@ -60,6 +64,20 @@ TEST_F(RaceStartTest, ARaceFromTheMenuLoadsItsTrackBehindTheLoadingScreen) {
   EXPECT_EQ(CarManager::Instance->gameObject()->tag(), "Player");
 }
 
+// Loading screens run on real time: a scene change started while the game clock stands still
+// (time scale 0) still loads the track and takes the loading screen down after its fade.
+TEST_F(RaceStartTest, TheLoadingScreenGoesWithTheGameClockStopped) {
+  Time::set_timeScale(0);
+  ASSERT_TRUE(RaceLaunch::StartPractice("Track_Harbour"));
+  Step();
+  Ref<GameObject> screen(GameObject::Find("LoadingScreen(Clone)"));
+  ASSERT_TRUE(screen) << "the loading screen is up";
+  ASSERT_TRUE(StepUntil([] { return RaceEnvironment::isLoaded; }, 60 * 10));
+  EXPECT_TRUE(screen) << "it stays over the track's first frames";
+  ASSERT_TRUE(StepUntil([&] { return !screen; }, 60 * 2)) << "it goes one second after its fade starts";
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Track_Harbour");
+}
+
 TEST_F(RaceStartTest, PracticeStartsWithoutTargets) {
   ASSERT_TRUE(RaceLaunch::StartPractice("Track_Airfield"));
   EXPECT_FALSE(RaceEnvironment::isRace);
@@ -77,6 +95,26 @@ TEST_F(RaceStartTest, UnknownRacesLevelsAndTracksStartNothing) {
   EXPECT_FALSE(RaceLaunch::StartRace(1, -1));
   EXPECT_FALSE(RaceLaunch::StartPractice("No_Such_Track"));
   EXPECT_FALSE(RaceLaunch::StartPractice(""));
+  EXPECT_FALSE(RaceEnvironment::isRace);
+  EXPECT_FALSE(RaceEnvironment::isLoading);
+  Step(10);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "main_menu");
+}
+
+// The online event (race 40) is raced against an opponent's ghost, which only the online event
+// screen can load. The menu's button for it, and a start by number, refuse it with a log line.
+TEST_F(RaceStartTest, AnOnlineRaceWithoutAGhostDoesNotStart) {
+  std::vector<std::string> errors;
+  Log::messageReceived().Add(this, [&](const std::string& m, const std::string&, LogType t) {
+    if (t == LogType::Error) errors.push_back(m);
+  });
+  GameObject* button = GameObject::Find("Canvas/Race_40_0");
+  ASSERT_NE(button, nullptr) << "the stand-in menu lists the online event";
+  button->GetComponent<Button>()->onClick.Invoke();
+  EXPECT_FALSE(RaceLaunch::StartRace(40, 0));
+  Log::messageReceived().RemoveAll(this);
+  ASSERT_EQ(errors.size(), 2u);
+  for (const std::string& e : errors) EXPECT_NE(e.find("online"), std::string::npos) << e;
   EXPECT_FALSE(RaceEnvironment::isRace);
   EXPECT_FALSE(RaceEnvironment::isLoading);
   Step(10);
@@ -124,6 +162,49 @@ TEST_F(RaceStartTest, BotDrivesATimedRaceFromTheGarageToTheResults) {
   EXPECT_FALSE(RaceEnvironment::isRace);
 }
 
+// The bot drives a lap race (race 2, Easy) from the garage to the results on the real track and
+// HUD. The car starts before the gate: the first crossing, just after the start, shows lap 1;
+// the race ends on the crossing after the last lap, with the race's laps in the run report.
+TEST_F(RaceStartTest, BotDrivesALapRaceForExactlyItsLaps) {
+  // As a headless run of the player: no frames drawn. And long frames: the car and the bot
+  // run on the fixed physics step all the same, and the race costs a quarter of the frames.
+  RenderModule::Get()->set_drawFrames(false);
+  frameTime = 1.0 / 15;
+  LaunchOptions::Current().autopilot = true;
+  ASSERT_TRUE(RaceLaunch::StartRace(2, 0));
+  const int laps = RaceEnvironment::Laps;
+  ASSERT_GT(laps, 0) << "race 2 counts laps";
+  ASSERT_TRUE(StepUntil([] { return RaceEnvironment::isStart; }, 15 * 12));
+  GameGUI* gui = GameGUI::Instance;
+  Text* lapText = gui->Laps.get();
+  ASSERT_NE(lapText, nullptr);
+  EXPECT_TRUE(lapText->transform()->parent()->gameObject()->activeInHierarchy()) << "the lap box is shown";
+  std::string of = "/";  // built in two steps: GCC 12 warns falsely about "/" + std::string in Release
+  of += std::to_string(laps);
+  std::vector<std::string> shown{lapText->text};
+  std::vector<float> at{0};
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (lapText->text != shown.back()) {
+          shown.push_back(lapText->text);
+          at.push_back(gui->ElapsetTime);
+        }
+        return gui->FinishScreen() != nullptr;
+      },
+      15 * (60 * laps + 30)));
+  std::vector<std::string> expected;
+  for (int l = 0; l <= laps + 1; ++l) expected.push_back(std::to_string(l) + of);
+  EXPECT_EQ(shown, expected) << "0/N at the start, then one step per crossing up to the finish";
+  ASSERT_EQ(at.size(), expected.size());
+  EXPECT_LT(at[1], 5.0f) << "the first crossing comes just after the start";
+  for (std::size_t l = 2; l < at.size(); ++l)
+    EXPECT_GT(at[l] - at[l - 1], 30.0f) << "lap " << l - 1 << " is a whole lap";
+  const nlohmann::json report = nlohmann::json::parse(RunReport::ToJson());
+  EXPECT_EQ(report["laps"], laps);
+  EXPECT_EQ(report["finished_by"], "laps");
+  EXPECT_NEAR(report["elapsed"].get<double>(), at.back(), 0.1);
+}
+
 // ---- the player ----
 
 using Outcome = slipangle_test::PlayerOutcome;
@@ -145,6 +226,15 @@ TEST(RaceEndToEnd, AnUnknownRaceEndsTheRunWithAnError) {
   EXPECT_TRUE(j.contains("error"));
   EXPECT_FALSE(j.contains("finished_by"));
   EXPECT_LT(j["seconds"].get<double>(), 10.0) << "the run stops instead of idling in the menu";
+}
+
+TEST(RaceEndToEnd, AnOnlineRaceFromTheCommandLineIsRefused) {
+  slipangle_test::TempDir dir;
+  Outcome r = Player("--headless --race 40 --autopilot --json --seconds 30 --data-dir '" + dir.path().string() + "'");
+  nlohmann::json j = Report(r);
+  ASSERT_TRUE(j.is_object()) << r.out;
+  EXPECT_TRUE(j.contains("error"));
+  EXPECT_FALSE(j.contains("win")) << "no race ran, so nothing was won";
 }
 
 TEST(RaceEndToEnd, RaceOptionsAreChecked) {

@@ -111,6 +111,7 @@ TEST_F(LapCounterTest, ThreeLapsShowZeroToThreeAndTheFourthCrossingFinishes) {
   EXPECT_EQ(laps->text, "4/3");
   EXPECT_FALSE(RaceEnvironment::isStart) << "the fourth crossing finishes the race";
   EXPECT_EQ(counter->CurrentLap(), 4);
+  EXPECT_EQ(counter->LapsDone(), 3) << "the lap the finish would begin is not driven";
 }
 
 TEST_F(LapCounterTest, ReversingThroughTheGateTakesALapOffButNeverBelowZero) {

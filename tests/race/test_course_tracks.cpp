@@ -135,6 +135,32 @@ TEST_F(TrackSceneTest, EachTrackSceneCarriesTheRaceObjects) {
   }
 }
 
+// Every track (and the free-drive loop) starts the car on the centre line a few metres before
+// the finish gate, facing through it the way the lap counter counts forward: the first
+// crossing comes just after the start and begins lap 1.
+TEST_F(TrackSceneTest, EveryTrackStartsTheCarJustBeforeItsGateFacingThroughIt) {
+  std::vector<std::pair<std::string, std::string>> scenes;  // scene, track root
+  for (const std::string& name : content::RaceTrackScenes()) scenes.emplace_back(name, name);
+  scenes.emplace_back("freedrive", "FreeDrive Track");
+  for (const auto& [scene, root] : scenes) {
+    SCOPED_TRACE(scene);
+    SceneManager::LoadScene(scene);
+    Step(2);
+    GameObject* spawn = GameObject::Find(root + "/Car_Spawn_Position");
+    GameObject* gate = GameObject::Find(root + "/Finish");
+    ASSERT_TRUE(spawn && gate);
+    const Transform* g = gate->transform();
+    const Vector3 at = g->InverseTransformPoint(spawn->transform()->position());
+    const float halfLength = CarParams{}.bodySize.z * 0.5f;
+    const float halfGate = gate->GetComponent<BoxCollider>()->size.z * 0.5f;
+    EXPECT_LT(at.z + halfLength, -halfGate) << "the car stands clear of the gate, before it";
+    EXPECT_GT(at.z, -15.0f) << "and close to it: the first crossing comes just after the start";
+    EXPECT_LT(std::fabs(at.x), 1.0f) << "on the centre line";
+    const Vector3 heading = spawn->transform()->forward();
+    EXPECT_GT(Vec3::Dot(heading, g->forward()), 0.95f) << "facing through the gate as the counter counts forward";
+  }
+}
+
 TEST_F(TrackSceneTest, ThePracticeClockRunsOnTheLevelsLimit) {
   RaceEnvironment::isRace = false;
   SceneManager::LoadScene("Track_Harbour");

@@ -2,10 +2,13 @@
 // the finish rules, and the drift and score read-outs.
 #include <gtest/gtest.h>
 
+#include "core/boot.h"
 #include "core/game_environment.h"
 #include "core/my_player_prefs.h"
-#include "platform/audio/audio_source.h"
 #include "core/progress_keys.h"
+#include "core/text_manager.h"
+#include "core/tutorial.h"
+#include "platform/audio/audio_source.h"
 #include "platform/time.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/player_input.h"
@@ -89,6 +92,64 @@ TEST_F(GameGuiTest, PausingDuringTheCountDownFreezesItAndResumingContinues) {
   EXPECT_TRUE(RaceEnvironment::isStart);
 }
 
+// A tutorial card on desktop pauses the race through the HUD's pause (the count-down stops, the
+// HUD's top bar goes) and closing it lets the race go on; the same card never shows again,
+// and with the race HUD gone a card cannot pause anything.
+TEST_F(GameGuiTest, ATutorialCardHoldsTheRaceUntilItIsClosed) {
+  ASSERT_NO_FATAL_FAILURE(OpenRace());
+  auto card = [] {
+    GameObject* go = GameObject::Create("Tutorial Card");
+    go->AddComponent<Tutorial>()->Id = "drift";
+    return Ref<GameObject>(go);
+  };
+  Ref<GameObject> first = card();
+  Step(2);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(GameGUI::Pause);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_FALSE(Shown(gui->Top));
+  StepSeconds(10.0);
+  EXPECT_FALSE(RaceEnvironment::isStart) << "the count-down waits for the card";
+  first->GetComponent<Tutorial>()->Close();
+  Step();
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(GameGUI::Pause);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_TRUE(Shown(gui->Top));
+  EXPECT_GT(AudioListener::volume, 0.0f);
+  EXPECT_TRUE(StepUntil([] { return RaceEnvironment::isStart; }, 60 * 5));
+
+  Ref<GameObject> again = card();
+  Step(2);
+  EXPECT_FALSE(again) << "shown once";
+  EXPECT_FALSE(GameGUI::Pause);
+
+  MyPlayerPrefs::SetInt(ProgressKeys::Tutorial("drift"), 0);  // as if never shown
+  Destroy(gui->gameObject());
+  Step();
+  Ref<GameObject> orphan = card();
+  Step(2);
+  EXPECT_TRUE(orphan);
+  EXPECT_FALSE(GameGUI::Pause) << "no race HUD, no pause";
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The persistent race-HUD fixer finds the real HUD's drift label and lap text by name: the label
+// reads "漂移" whatever the language, the lap text is set to its size, and nothing undoes it
+// once the HUD starts.
+TEST_F(GameGuiTest, TheHudFixerFindsTheDriftLabelAndTheLapText) {
+  Loading_The_Game::Init();  // as the boot does: the fixer lives from then on
+  Race(1000, 0, 3);
+  ASSERT_NO_FATAL_FAILURE(OpenRace());
+  Step(2);
+  auto* fixer = FindObjectOfType<TextManager>();
+  ASSERT_NE(fixer, nullptr);
+  EXPECT_EQ(fixer->scorer(), scorer);
+  EXPECT_EQ(TextOf(gui->DriftText), TextManager::kScoreLabel);
+  ASSERT_NE(gui->Laps.get(), nullptr);
+  EXPECT_EQ(gui->Laps->fontSize, TextManager::kLapsFontSize);
+}
+
 // ---- finish ----
 
 struct FinishCase {
@@ -97,7 +158,7 @@ struct FinishCase {
   int laps;           // the race's laps (0: none)
   int lapsDriven;     // the lap counter's lap at the finish
   bool online;
-  int ghostScore;     // the opponent's score in an online race
+  int ghostScore;  // the opponent's score in an online race (-1: no ghost loaded)
   int banked;
   float running;
   int wantScore;
@@ -111,10 +172,11 @@ TEST_P(GameGuiFinish, BanksTheRunningDriftAndDecidesTheOutcome) {
   const FinishCase& c = GetParam();
   Race(c.target, 0, c.laps, c.online);
   ASSERT_NO_FATAL_FAILURE(StartRunning());
-  if (c.online) {
+  if (c.online && c.ghostScore >= 0) {
     GameObject* rec = GameObject::Create("RaceRecorder");
     RaceRecorder::Instance = rec->AddComponent<RaceRecorder>();
     RaceRecorder::Instance->Scores = c.ghostScore;
+    RaceRecorder::Instance->hasRec = true;
   }
   if (c.laps > 0) {
     ASSERT_NE(LapCounter::Instance, nullptr) << "the race clock enables the gate's counter";
@@ -141,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FinishCase{"TargetReachedExactlyWins", 1001, 0, 0, false, 0, 1001, 0, 1001, 500, true},
                       FinishCase{"OnlineEqualToGhostLoses", 0, 0, 0, true, 1500, 1500, 0, 1500, 750, false},
                       FinishCase{"OnlineAboveGhostWins", 0, 0, 0, true, 1500, 1501, 0, 1501, 750, true},
+                      FinishCase{"OnlineWithoutAGhostPaysNothing", 0, 0, 0, true, -1, 1501, 0, 1501, 0, false},
                       FinishCase{"LapRaceTimedOutLoses", 1000, 3, 2, false, 0, 5000, 0, 5000, 2500, false},
                       FinishCase{"LapRaceCompletedWins", 1000, 3, 4, false, 0, 5000, 0, 5000, 2500, true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -8,6 +8,7 @@
 #include "content/showcase/visuals.h"
 #include "core/game_environment.h"
 #include "core/local_txt.h"
+#include "core/text_format.h"
 #include "garage/game_manager.h"
 #include "media/play_sound.h"
 #include "platform/assets.h"
@@ -249,8 +250,10 @@ PlaySound* SoundPlayer(const std::string& name, Transform* parent, AudioClip* cl
 // ---- the HUD ----
 
 void BuildRaceHud(GameObject& root) {
-  // The race logic sits on the root; the widgets under its canvas.
-  GameObject* canvasObject = MakeCanvas("Canvas", root.transform(), 10);
+  // The race logic sits on the root; the widgets under its canvas "Interface". The race-HUD
+  // fixer (TextManager) finds the drift label "Current_Score" and the lap text
+  // "Interface/Laps/Text" by name on every scene load.
+  GameObject* canvasObject = MakeCanvas("Interface", root.transform(), 10);
   canvasObject->GetComponent<Canvas>()->matchWidthOrHeight = 0.5f;
   Transform* R = canvasObject->transform();
   auto* gui = root.AddComponent<GameGUI>();
@@ -277,12 +280,12 @@ void BuildRaceHud(GameObject& root) {
   gui->ShootCamBtn = Ref<GameObject>(shoot);
 
   // Left column: laps and time, under the pause button.
-  GameObject* lapBox = Box("LapBox", R, {0, 1}, {190, 58}, {20, -100}, {0, 1});
+  GameObject* lapBox = Box("Laps", R, {0, 1}, {190, 58}, {20, -100}, {0, 1});
   Edge(lapBox);
   KeyLabel("Caption", lapBox->transform(), "HUD.Lap", 15, kDim, {0, 1}, {170, 20}, {16, -6}, TextAnchor::UpperLeft)
       ->rectTransform()
       ->SetPivot({0, 1});
-  gui->Laps = Ref<Text>(Label("Laps", lapBox->transform(), "0/0", 30, kWhite, {1, 0.5f}, {150, 40}, {-14, -6},
+  gui->Laps = Ref<Text>(Label("Text", lapBox->transform(), "0/0", 30, kWhite, {1, 0.5f}, {150, 40}, {-14, -6},
                               TextAnchor::MiddleRight, true));
   gui->Laps->rectTransform()->SetPivot({1, 0.5f});
   lapBox->SetActive(false);  // the lap counter shows it in races that count laps
@@ -327,8 +330,11 @@ void BuildRaceHud(GameObject& root) {
 
   // Centre: the running drift with its bank bar.
   GameObject* drift = Box("Drift", R, {0.5f, 1}, {420, 132}, {0, -120}, {0.5f, 1}, Color(0.03f, 0.04f, 0.06f, 0.55f));
-  gui->DriftText = Ref<Text>(KeyLabel("DriftText", drift->transform(), "HUD.Drift", 22, kAccent, {0.5f, 1}, {400, 28},
-                                      {0, -6}, TextAnchor::UpperCenter));
+  // Translated here rather than by a LocalTxt: the race-HUD fixer rewrites this label when the
+  // scene loads, and a LocalTxt starting after it would undo that.
+  gui->DriftText =
+      Ref<Text>(Label("Current_Score", drift->transform(), ToUpperText(GameEnvironment::LocalText("HUD.Drift")), 22,
+                      kAccent, {0.5f, 1}, {400, 28}, {0, -6}, TextAnchor::UpperCenter));
   gui->DriftText->fontStyle = FontStyle::Bold;
   gui->DriftText->rectTransform()->SetPivot({0.5f, 1});
   gui->Score = Ref<Text>(Label("Score", drift->transform(), "000", 62, kWhite, {0.5f, 0.5f}, {300, 70}, {0, -4},

@@ -31,12 +31,7 @@ void FinishGate::OnTriggerExit(Collider* other) {
   if (!rb) rb = other->transform()->root()->gameObject()->GetComponent<Rigidbody>();
   const Vector3 v = rb ? rb->velocity() : Vector3(0);
   const float along = transform()->InverseTransformDirection(v).z;
-  if (along >= 0) {
-    ++laps;
-    ++forwardCrossings;
-  } else {
-    laps = std::max(0, laps - 1);
-  }
+  lap = std::max(0, lap + (along >= 0 ? 1 : -1));
 }
 
 void WallHitCounter::OnCollisionEnter(const Collision& c) {
@@ -61,7 +56,7 @@ void FreeDriveSession::Update() {
 
 void FreeDriveSession::Publish() const {
   RunReport::Set("seconds", seconds);
-  RunReport::Set("laps", gate.get() ? gate.get()->laps : 0);
+  RunReport::Set("laps", gate.get() ? gate.get()->lapsDone() : 0);
   RunReport::Set("max_abs_drift_angle", static_cast<double>(maxAbsDriftAngle));
   RunReport::Set("seconds_drifting", secondsDrifting);
   RunReport::Set("top_speed_kmh", static_cast<double>(topSpeedKmh));

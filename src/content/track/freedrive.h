@@ -11,13 +11,15 @@
 
 namespace content {
 
-// Counts crossings of the gate it sits on by the car layer: forward adds a lap, backwards
-// takes one off (never below 0).
+// Counts laps on the gate it sits on, as the race's lap counter does: the car starts before
+// the gate, so its first forward crossing begins lap 1; forward adds a lap, backwards takes
+// one off (never below 0).
 class FinishGate : public platform::Component {
  public:
   SA_COMPONENT(FinishGate)
-  int laps = 0;
-  int forwardCrossings = 0;
+  int lap = 0;  // the lap under way (0 before the first crossing)
+  // Laps driven to the end: the one under way does not count.
+  int lapsDone() const { return lap > 0 ? lap - 1 : 0; }
   void OnTriggerExit(platform::Collider* other) override;
 };
 

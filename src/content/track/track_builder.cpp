@@ -97,7 +97,8 @@ TrackFrame FrameAt(const BuiltTrack& track, float distance) {
 
 BuiltTrack BuildTrack(const TrackSpec& spec) {
   BuiltTrack built;
-  built.centerLine = SampleClosedCurve(spec.controlPoints, std::max(0.5f, spec.sampleSpacing));
+  const float spacing = std::max(0.5f, spec.sampleSpacing);
+  built.centerLine = SampleClosedCurve(spec.controlPoints, spacing);
   const auto& c = built.centerLine;
   const int n = static_cast<int>(c.size());
   GameObject* root = GameObject::Create(spec.name);
@@ -123,7 +124,7 @@ BuiltTrack BuildTrack(const TrackSpec& spec) {
   // Barriers: one box per few samples on each side, long enough to close the gaps at bends.
   GameObject* barriers = GameObject::Create("Barriers");
   barriers->transform()->SetParent(root->transform(), false);
-  const int step = std::max(1, static_cast<int>(spec.barrierSegment / std::max(0.5f, spec.sampleSpacing)));
+  const int step = std::max(1, static_cast<int>(spec.barrierSegment / spacing));
   const float off = spec.width * 0.5f + spec.barrierThickness * 0.5f;
   int count = 0;
   for (int i = 0; i < n; i += step) {
@@ -141,7 +142,8 @@ BuiltTrack BuildTrack(const TrackSpec& spec) {
     }
   }
 
-  // The gate across the track at the first sample; the car starts just past it.
+  // The gate across the track at the first sample. The car starts a few metres before it, so
+  // its first crossing, just after the start, begins lap 1.
   GameObject* gate = GameObject::Create("Finish");
   gate->transform()->SetParent(root->transform(), false);
   gate->transform()->SetPositionAndRotation(c[0] + Vector3(0, 1.5f, 0), Quaternion::LookRotation(tangent(0)));
@@ -149,17 +151,18 @@ BuiltTrack BuildTrack(const TrackSpec& spec) {
   trigger->isTrigger = true;
   trigger->size = {spec.width, 3.0f, 1.0f};
 
-  const int spawnIndex = std::min(n - 1, static_cast<int>(std::ceil(8.0f / spec.sampleSpacing)));
+  const int startGap = std::clamp(static_cast<int>(std::ceil(kStartBeforeGate / spacing)), 1, std::max(1, n / 4));
+  const int spawnIndex = n - startGap;
   GameObject* spawn = GameObject::Create("Car_Spawn_Position");
   spawn->transform()->SetParent(root->transform(), false);
   spawn->transform()->SetPositionAndRotation(c[static_cast<std::size_t>(spawnIndex)],
                                              Quaternion::LookRotation(tangent(spawnIndex)));
 
-  // Cones along the outer edges, clear of the racing line.
+  // Cones along the outer edges, clear of the racing line, from a little past the gate.
   GameObject* cones = GameObject::Create("Cones");
   cones->transform()->SetParent(root->transform(), false);
   for (int k = 0; k < spec.cones; ++k) {
-    const int i = (spawnIndex + 6 + k * n / std::max(1, spec.cones)) % n;
+    const int i = (startGap + 6 + k * n / std::max(1, spec.cones)) % n;
     const float side = (k % 2 == 0) ? 1.0f : -1.0f;
     const Vector3 p = c[static_cast<std::size_t>(i)] + Vec3::Cross(Vec3::up, tangent(i)) * (side * (spec.width * 0.5f - 0.8f));
     GameObject* cone = GameObject::Create(Str("Cone_", k));

@@ -1,6 +1,7 @@
 #pragma once
 // Tracks from a centre line and a width: ground, barriers on both sides, a start gate
-// trigger "Finish", the spawn point "Car_Spawn_Position" just past the gate, and light cones.
+// trigger "Finish", the spawn point "Car_Spawn_Position" a few metres before the gate (the
+// first crossing, just after the start, begins lap 1), and light cones.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ class GameObject;
 namespace content {
 
 constexpr int kLayerProps = 9;  // cones: bodies the wheels drive through rather than over
+constexpr float kStartBeforeGate = 8.0f;  // m along the centre line from the spawn point to the gate
 
 struct TrackSpec {
   std::string name = "Track";

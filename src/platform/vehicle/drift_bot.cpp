@@ -173,8 +173,11 @@ void DriftBot::FixedUpdate() {
     else
       in.throttle = 0.4f;
     if (std::fabs(headingErr) > 2.2f && kmh < 15.0f) {
-      // Facing the wrong way at low speed: turn round on full lock.
-      in.steer = headingErr > 0 ? 1.0f : -1.0f;
+      // Facing the wrong way at low speed: turn round on full lock, the short way round, or
+      // towards the open road when a barrier is close (turning into it only drives it there).
+      float turnRight = headingErr;
+      if (std::fabs(offset_) > 2.0f) turnRight = Vec3::Dot(Vec3::Cross(Vec3::up, fwd), rightOfPath) * -offset_;
+      in.steer = turnRight > 0 ? 1.0f : -1.0f;
       in.throttle = 0.6f;
     }
   }

@@ -7,24 +7,25 @@
 namespace platform {
 
 namespace {
-struct State {
+struct MarkStore {
   std::vector<SkidMark> marks;
   std::size_t points = 0;
   std::uint64_t version = 0;
 };
-State& St() {
-  static State s;
+MarkStore& Store() {
+  static MarkStore s;
   return s;
 }
 }  // namespace
 
 SA_STATIC_RESET(Skidmarks, [] { Skidmarks::ClearAll(); });
 
-void Skidmarks::Add(std::uint32_t wheel, const Vector3& position, const Vector3& normal, float intensity) {
-  State& s = St();
+void Skidmarks::Add(const Object& wheel, const Vector3& position, const Vector3& normal, float intensity) {
+  MarkStore& s = Store();
+  const SkidWheel key = SkidWheel::Of(wheel);
   SkidMark* mark = nullptr;
   for (auto it = s.marks.rbegin(); it != s.marks.rend(); ++it) {
-    if (it->wheel == wheel && it->open) {
+    if (it->wheel == key && it->open) {
       mark = &*it;
       break;
     }
@@ -33,7 +34,7 @@ void Skidmarks::Add(std::uint32_t wheel, const Vector3& position, const Vector3&
       Vec3::SqrMagnitude(mark->points.back().position - position) < minSpacing * minSpacing)
     return;
   if (!mark) {
-    s.marks.push_back({wheel, {}, true});
+    s.marks.push_back({key, {}, true});
     mark = &s.marks.back();
   }
   mark->points.push_back({position, normal, std::clamp(intensity, 0.0f, 1.0f)});
@@ -46,26 +47,28 @@ void Skidmarks::Add(std::uint32_t wheel, const Vector3& position, const Vector3&
   }
 }
 
-void Skidmarks::End(std::uint32_t wheel) {
-  for (SkidMark& m : St().marks)
-    if (m.wheel == wheel) m.open = false;
+void Skidmarks::End(const Object& wheel) {
+  const SkidWheel key = SkidWheel::Of(wheel);
+  for (SkidMark& m : Store().marks)
+    if (m.wheel == key) m.open = false;
 }
 
 void Skidmarks::ClearAll() {
-  State& s = St();
+  MarkStore& s = Store();
   s.marks.clear();
   s.points = 0;
   ++s.version;
 }
 
-const std::vector<SkidMark>& Skidmarks::marks() { return St().marks; }
-std::vector<const SkidMark*> Skidmarks::MarksOf(std::uint32_t wheel) {
+const std::vector<SkidMark>& Skidmarks::marks() { return Store().marks; }
+std::vector<const SkidMark*> Skidmarks::MarksOf(const Object& wheel) {
+  const SkidWheel key = SkidWheel::Of(wheel);
   std::vector<const SkidMark*> out;
-  for (const SkidMark& m : St().marks)
-    if (m.wheel == wheel) out.push_back(&m);
+  for (const SkidMark& m : Store().marks)
+    if (m.wheel == key) out.push_back(&m);
   return out;
 }
-std::size_t Skidmarks::pointCount() { return St().points; }
-std::uint64_t Skidmarks::version() { return St().version; }
+std::size_t Skidmarks::pointCount() { return Store().points; }
+std::uint64_t Skidmarks::version() { return Store().version; }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/object.h"
 
 namespace platform {
 
@@ -15,8 +16,17 @@ struct SkidPoint {
   float intensity = 1.0f;  // 0..1, how dark
 };
 
+// The wheel that lays a mark, as a handle (slot + generation): a wheel built later in the
+// same object-table slot is another wheel and never continues the old one's mark.
+struct SkidWheel {
+  std::uint32_t slot = 0;
+  std::uint32_t generation = 0;
+  static SkidWheel Of(const Object& wheel) { return {wheel.slot(), wheel.generation()}; }
+  bool operator==(const SkidWheel&) const = default;
+};
+
 struct SkidMark {
-  std::uint32_t wheel = 0;  // the wheel that laid it
+  SkidWheel wheel;
   std::vector<SkidPoint> points;
   bool open = true;  // the wheel is still laying it
 };
@@ -25,13 +35,13 @@ class Skidmarks {
  public:
   // Extends the wheel's open mark (or starts one). Points closer than minSpacing to the last
   // one are skipped.
-  static void Add(std::uint32_t wheel, const Vector3& position, const Vector3& normal, float intensity);
-  // The wheel stopped sliding: its next point starts a new mark.
-  static void End(std::uint32_t wheel);
+  static void Add(const Object& wheel, const Vector3& position, const Vector3& normal, float intensity);
+  // The wheel stopped sliding (or is gone): its next point starts a new mark.
+  static void End(const Object& wheel);
   static void ClearAll();
 
   static const std::vector<SkidMark>& marks();
-  static std::vector<const SkidMark*> MarksOf(std::uint32_t wheel);
+  static std::vector<const SkidMark*> MarksOf(const Object& wheel);
   static std::size_t pointCount();
   // Bumped on every change; the renderer rebuilds its strips when it moves.
   static std::uint64_t version();

@@ -72,116 +72,178 @@ void VehicleController::Shift(float dt) {
   }
 }
 
+struct VehicleController::BodyFrame {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 up, forward;
+  Vector3 velocity;
+};
+
+struct VehicleController::Pedals {
+  float throttle = 0;
+  float brake = 0;
+};
+
+struct VehicleController::StabilityCorrection {
+  float brake[4] = {0, 0, 0, 0};  // N m per wheel
+  float throttleScale = 1.0f;
+};
+
+struct VehicleController::EngineDrive {
+  float torque = 0;  // N m at the wheels, all driven wheels together
+  int drivenWheels = 0;
+};
+
+struct VehicleController::WheelContacts {
+  RaycastHit hit[4];
+  bool grounded[4] = {false, false, false, false};
+  float load[4] = {0, 0, 0, 0};  // N
+  float totalLoad = 0;
+  float nominalLoad = 0;  // a quarter of the car's weight
+};
+
 void VehicleController::FixedUpdate() {
   Rigidbody* rb = rigidbody();
   if (!rb || rb->isKinematic) return;
   const float dt = Time::fixedDeltaTime();
-  const Vector3 pos = rb->position();
-  const Quaternion rot = rb->rotation();
-  const Vector3 up = rot * Vec3::up, fwd = rot * Vec3::forward;
-  const Vector3 v = rb->velocity();
+  BodyFrame body;
+  body.position = rb->position();
+  body.rotation = rb->rotation();
+  body.up = body.rotation * Vec3::up;
+  body.forward = body.rotation * Vec3::forward;
+  body.velocity = rb->velocity();
 
-  // ---- read-outs ----
+  UpdateReadouts(body);
+  const VehicleInput in = AllowedInput();
+  CrankEngine(dt);
+  const Pedals pedals = SelectGear(in);
+  Shift(dt);
+  TurnFrontWheels(in.steer, dt);
+  const StabilityCorrection esp = StabilityControl(*rb, body);
+  const EngineDrive drive = RunEngine(pedals.throttle * esp.throttleScale);
+  const WheelContacts contacts = Suspension(*rb, body, dt);
+  ApplyTyreForces(*rb, body, dt, pedals, in.handbrake, esp, drive, contacts);
+  const Vector3& v = body.velocity;
+  rb->AddForce(-v * Vec3::Magnitude(v) * kAeroDrag);
+}
+
+void VehicleController::UpdateReadouts(const BodyFrame& body) {
+  const Vector3& v = body.velocity;
   speedKmh_ = Vec3::Magnitude(v) * 3.6f;
-  forwardSpeed_ = Vec3::Dot(v, fwd);
-  const Vector3 vh(v.x, 0, v.z), fh(fwd.x, 0, fwd.z);
+  forwardSpeed_ = Vec3::Dot(v, body.forward);
+  const Vector3 vh(v.x, 0, v.z), fh(body.forward.x, 0, body.forward.z);
   if (Vec3::Magnitude(vh) < 1.0f || Vec3::Magnitude(fh) < 0.1f)
     driftAngle_ = 0;
   else
     driftAngle_ = Vec3::SignedAngle(fh, vh, Vec3::up) * Mathf::Deg2Rad;
+}
 
-  // ---- input ----
+// Without control the car holds its handbrake; every axis is clamped to its range.
+VehicleInput VehicleController::AllowedInput() const {
   VehicleInput in = canControl ? input : VehicleInput{0, 0, 0, 1};
   in.throttle = Mathf::Clamp01(in.throttle);
   in.brake = Mathf::Clamp01(in.brake);
   in.handbrake = Mathf::Clamp01(in.handbrake);
   in.steer = Mathf::Clamp(in.steer, -1.0f, 1.0f);
+  return in;
+}
 
-  if (engineStarting && !engineRunning) {
-    startTimer_ += dt;
-    if (startTimer_ >= engineStartTime) {
-      engineRunning = true;
-      engineStarting = false;
-      startTimer_ = 0;
-    }
+void VehicleController::CrankEngine(float dt) {
+  if (!engineStarting || engineRunning) return;
+  crankTimer_ += dt;
+  if (crankTimer_ >= engineStartTime) {
+    engineRunning = true;
+    engineStarting = false;
+    crankTimer_ = 0;
   }
+}
 
-  // Brake held at a standstill selects reverse; throttle selects drive again.
+// Brake held at a standstill selects reverse; throttle selects drive again. In reverse the
+// pedals swap: the brake pedal drives and the throttle brakes.
+VehicleController::Pedals VehicleController::SelectGear(const VehicleInput& in) {
   if (gear_ > 0) {
     if (in.brake > 0.1f && in.throttle < 0.05f && forwardSpeed_ < 0.8f) gear_ = -1;
   } else if (in.throttle > 0.1f && forwardSpeed_ > -0.8f) {
     gear_ = 1;
   }
-  float throttle = gear_ < 0 ? in.brake : in.throttle;
-  float brake = gear_ < 0 ? in.throttle : in.brake;
-  throttleOut_ = throttle;
-  brakeOut_ = brake;
+  Pedals p;
+  p.throttle = gear_ < 0 ? in.brake : in.throttle;
+  p.brake = gear_ < 0 ? in.throttle : in.brake;
+  throttleOut_ = p.throttle;
+  brakeOut_ = p.brake;
   handbrakeOut_ = in.handbrake;
   steerOut_ = in.steer;
-  Shift(dt);
+  return p;
+}
 
-  // ---- steering: less lock at speed, but always enough to catch a slide ----
+// Less lock at speed, but always enough to catch a slide.
+void VehicleController::TurnFrontWheels(float steer, float dt) {
   float limit = currentSteerLimit();
-  if (in.steer != 0 && Mathf::Sign(in.steer) == Mathf::Sign(driftAngle_) && driftAngle_ != 0)
+  if (steer != 0 && Mathf::Sign(steer) == Mathf::Sign(driftAngle_) && driftAngle_ != 0)
     limit = std::min(maxSteerAngle, std::max(limit, std::fabs(driftAngle_) * Mathf::Rad2Deg + 12.0f));
-  steerDeg_ = Mathf::MoveTowards(steerDeg_, in.steer * limit, steerSpeed * dt);
+  steerDeg_ = Mathf::MoveTowards(steerDeg_, steer * limit, steerSpeed * dt);
+}
 
-  // ---- stability control: brake one side against unwanted yaw ----
-  float espBrake[4] = {0, 0, 0, 0};
-  float espThrottle = 1.0f;
+// Stability control: brake one side against unwanted yaw and cut the throttle.
+VehicleController::StabilityCorrection VehicleController::StabilityControl(const Rigidbody& rb, const BodyFrame& body) {
+  StabilityCorrection out;
   espActive_ = false;
-  const float yawRate = Vec3::Dot(rb->angularVelocity(), up);
-  if (ESP && forwardSpeed_ > 5.0f && gear_ > 0) {
-    const float speedMs = std::max(1.0f, Vec3::Magnitude(v));
-    float yawRef = forwardSpeed_ * std::tan(steerDeg_ * Mathf::Deg2Rad) / std::max(0.5f, params.wheelbase);
-    const float yawMax = kGravity * params.gripRear / speedMs;
-    yawRef = Mathf::Clamp(yawRef, -yawMax, yawMax);
-    const float err = yawRate - yawRef;
-    const float amount = Mathf::Clamp01((std::fabs(err) - 0.1f) * 2.5f + std::max(0.0f, std::fabs(driftAngle_) - 0.15f) * 4.0f);
-    if (amount > 0) {
-      espActive_ = true;
-      // Positive yaw turns right; braking the left side turns the car left, and vice versa.
-      const float side = std::fabs(err) > 0.1f ? err : -driftAngle_;
-      espBrake[side > 0 ? 0 : 1] = 2400.0f * amount;
-      espBrake[side > 0 ? 2 : 3] = 800.0f * amount;
-      espThrottle = 1.0f - 0.85f * amount;
-    }
-  }
+  const float yawRate = Vec3::Dot(rb.angularVelocity(), body.up);
+  if (!(ESP && forwardSpeed_ > 5.0f && gear_ > 0)) return out;
+  const float speedMs = std::max(1.0f, Vec3::Magnitude(body.velocity));
+  float yawRef = forwardSpeed_ * std::tan(steerDeg_ * Mathf::Deg2Rad) / std::max(0.5f, params.wheelbase);
+  const float yawMax = kGravity * params.gripRear / speedMs;
+  yawRef = Mathf::Clamp(yawRef, -yawMax, yawMax);
+  const float err = yawRate - yawRef;
+  const float amount =
+      Mathf::Clamp01((std::fabs(err) - 0.1f) * 2.5f + std::max(0.0f, std::fabs(driftAngle_) - 0.15f) * 4.0f);
+  if (!(amount > 0)) return out;
+  espActive_ = true;
+  // Positive yaw turns right; braking the left side turns the car left, and vice versa.
+  const float turnAgainst = std::fabs(err) > 0.1f ? err : -driftAngle_;
+  out.brake[turnAgainst > 0 ? 0 : 1] = 2400.0f * amount;
+  out.brake[turnAgainst > 0 ? 2 : 3] = 800.0f * amount;
+  out.throttleScale = 1.0f - 0.85f * amount;
+  return out;
+}
 
-  // ---- traction control: cut the engine while a driven wheel spins ----
-  tcsActive_ = false;
-  // ---- engine ----
-  int drivenCount = 0;
+// Negative in reverse.
+float VehicleController::GearRatio() const {
+  if (gear_ < 0) return -params.reverseGear;
+  if (params.gears.empty()) return 1.0f;
+  const int top = static_cast<int>(params.gears.size());
+  return params.gears[static_cast<std::size_t>(std::clamp(gear_, 1, top) - 1)];
+}
+
+// The engine turns with the driven wheels through the gearbox (the clutch slips in first and
+// reverse); its torque at the wheels is what the driven tyres share.
+VehicleController::EngineDrive VehicleController::RunEngine(float throttle) {
+  EngineDrive out;
   float drivenOmega = 0;
   for (const auto& w : wheels)
     if (WheelCollider* wc = w.get(); wc && wc->driven) {
-      ++drivenCount;
+      ++out.drivenWheels;
       drivenOmega += wc->omega_;
     }
-  if (drivenCount) drivenOmega /= static_cast<float>(drivenCount);
-  const float ratio = gear_ < 0 ? -params.reverseGear
-                                : params.gears.empty() ? 1.0f
-                                                       : params.gears[static_cast<std::size_t>(std::clamp(gear_, 1, static_cast<int>(params.gears.size())) - 1)];
-  const float engineThrottle = throttle * espThrottle;
-  float driveTotal = 0;
-  if (engineRunning) {
-    float rpm = std::fabs(drivenOmega * ratio * params.finalDrive) * kRadToRpm;
-    // The clutch slips in first and reverse so the car pulls away on the torque curve.
-    if (gear_ == 1 || gear_ < 0) rpm = std::max(rpm, Mathf::Lerp(params.idleRPM, 0.55f * params.maxRPM, engineThrottle));
-    rpm_ = std::clamp(rpm, params.idleRPM, params.maxRPM * 1.02f);
-    float torque = EngineTorque(rpm_) * engineThrottle;
-    if (rpm_ >= params.maxRPM || shiftTimer_ > 0.05f) torque = 0;  // limiter, gear change
-    driveTotal = torque * ratio * params.finalDrive * kDriveEfficiency;
-  } else {
+  if (out.drivenWheels) drivenOmega /= static_cast<float>(out.drivenWheels);
+  const float ratio = GearRatio();
+  if (!engineRunning) {
     rpm_ = engineStarting ? 250.0f : 0.0f;
+    return out;
   }
+  float rpm = std::fabs(drivenOmega * ratio * params.finalDrive) * kRadToRpm;
+  if (gear_ == 1 || gear_ < 0) rpm = std::max(rpm, Mathf::Lerp(params.idleRPM, 0.55f * params.maxRPM, throttle));
+  rpm_ = std::clamp(rpm, params.idleRPM, params.maxRPM * 1.02f);
+  float torque = EngineTorque(rpm_) * throttle;
+  if (rpm_ >= params.maxRPM || shiftTimer_ > 0.05f) torque = 0;  // limiter, gear change
+  out.torque = torque * ratio * params.finalDrive * kDriveEfficiency;
+  return out;
+}
 
-  // ---- wheels: suspension ----
-  const float mass = std::max(1.0f, rb->mass);
-  const float nominalLoad = mass * kGravity * 0.25f;
-  float load[4] = {0, 0, 0, 0};
-  RaycastHit hits[4];
-  bool grounded[4] = {false, false, false, false};
+// Each wheel's ray to the ground, its spring and damper, and the anti-roll bars.
+VehicleController::WheelContacts VehicleController::Suspension(const Rigidbody& rb, const BodyFrame& body, float dt) {
+  WheelContacts out;
+  out.nominalLoad = std::max(1.0f, rb.mass) * kGravity * 0.25f;
   float compVel[4] = {0, 0, 0, 0};
   for (int i = 0; i < 4; ++i) {
     WheelCollider* w = wheel(i);
@@ -190,13 +252,13 @@ void VehicleController::FixedUpdate() {
       w->mount_ = transform()->InverseTransformPoint(w->transform()->position());
       w->mountKnown_ = true;
     }
-    const Vector3 mount = pos + rot * w->mount_;
+    const Vector3 mount = body.position + body.rotation * w->mount_;
     const float L = w->suspensionDistance + w->radius;
-    grounded[i] = Physics::Raycast(mount, -up, hits[i], L, w->rayLayerMask, rb);
-    const float comp = grounded[i] ? std::clamp(L - hits[i].distance, 0.0f, L) : 0.0f;
+    out.grounded[i] = Physics::Raycast(mount, -body.up, out.hit[i], L, w->rayLayerMask, &rb);
+    const float comp = out.grounded[i] ? std::clamp(L - out.hit[i].distance, 0.0f, L) : 0.0f;
     compVel[i] = (comp - w->compression_) / dt;
     w->compression_ = comp;
-    w->grounded_ = grounded[i];
+    w->grounded_ = out.grounded[i];
   }
   for (int axle = 0; axle < 2; ++axle) {
     WheelCollider* l = wheel(axle * 2);
@@ -206,16 +268,23 @@ void VehicleController::FixedUpdate() {
     for (int side = 0; side < 2; ++side) {
       const int i = axle * 2 + side;
       WheelCollider* w = wheel(i);
-      if (!grounded[i]) continue;
+      if (!out.grounded[i]) continue;
       float f = w->spring * w->compression_ + w->damper * compVel[i] + (side == 0 ? arb : -arb);
-      load[i] = std::clamp(f, 0.0f, nominalLoad * 5.0f);
+      out.load[i] = std::clamp(f, 0.0f, out.nominalLoad * 5.0f);
     }
   }
-  float totalLoad = 0;
-  for (float f : load) totalLoad += f;
+  for (float f : out.load) out.totalLoad += f;
+  return out;
+}
 
-  // ---- wheels: tyres ----
+// Brakes, drive and the tyre model, wheel by wheel: a wheel in the air only spins up or down;
+// one on the ground pushes the car and marks the road while it slides.
+void VehicleController::ApplyTyreForces(Rigidbody& rb, const BodyFrame& body, float dt, const Pedals& pedals,
+                                        float handbrake, const StabilityCorrection& esp, const EngineDrive& drive,
+                                        const WheelContacts& contacts) {
+  tcsActive_ = false;
   absActive_ = false;
+  const float mass = std::max(1.0f, rb.mass);
   const float frontBrake = params.brakeTorque * 2.0f * params.brakeBias;
   const float rearBrake = params.brakeTorque * 2.0f * (1.0f - params.brakeBias);
   const float rollHeight = params.centerOfMass.y * 0.5f;
@@ -224,56 +293,29 @@ void VehicleController::FixedUpdate() {
     if (!w) continue;
     const float R = std::max(0.05f, w->radius);
     const float I = std::max(0.05f, w->inertia);
-    float service = brake * (w->rear ? rearBrake : frontBrake);
-    float Tb = service + espBrake[i] + (w->rear ? in.handbrake * params.handbrakeTorque : 0.0f);
-    float Td = w->driven && drivenCount ? driveTotal / static_cast<float>(drivenCount) : 0.0f;
+    float service = pedals.brake * (w->rear ? rearBrake : frontBrake);
+    float Tb = service + esp.brake[i] + (w->rear ? handbrake * params.handbrakeTorque : 0.0f);
+    float Td = w->driven && drive.drivenWheels ? drive.torque / static_cast<float>(drive.drivenWheels) : 0.0f;
     w->steer_ = w->steers ? steerDeg_ : 0.0f;
     w->motorTorque_ = Td;
     w->brakeTorque_ = Tb;
 
-    if (!grounded[i]) {
-      float om = w->omega_ + dt * Td / I;
-      const float bImp = dt * (Tb + 5.0f) / I;
-      om = std::fabs(om) <= bImp ? 0.0f : om - Mathf::Sign(om) * bImp;
-      w->omega_ = om;
-      w->load_ = 0;
-      w->slipRatio_ = w->slipAngle_ = w->slipSpeed_ = w->combined_ = 0;
-      Skidmarks::End(w->slot());
+    if (!contacts.grounded[i]) {
+      SpinInTheAir(*w, Td, Tb, dt);
       continue;
     }
-    const RaycastHit& hit = hits[i];
+    const RaycastHit& hit = contacts.hit[i];
     const Vector3 n = hit.normal;
     const float s = w->steer_ * Mathf::Deg2Rad;
-    Vector3 heading = rot * Vector3(std::sin(s), 0, std::cos(s));
+    Vector3 heading = body.rotation * Vector3(std::sin(s), 0, std::cos(s));
     heading = Vec3::Normalized(heading - n * Vec3::Dot(heading, n));
-    const Vector3 side = Vec3::Cross(n, heading);
-    const Vector3 vc = rb->GetPointVelocity(hit.point);
-    const float vx = Vec3::Dot(vc, heading), vy = Vec3::Dot(vc, side);
-    const float fz = load[i];
-    const float mu = TyreModel::LoadedGrip(w->grip, fz, nominalLoad, w->tyre);
+    const Vector3 lateral = Vec3::Cross(n, heading);
+    const Vector3 vc = rb.GetPointVelocity(hit.point);
+    const float vx = Vec3::Dot(vc, heading), vy = Vec3::Dot(vc, lateral);
+    const float fz = contacts.load[i];
+    const float mu = TyreModel::LoadedGrip(w->grip, fz, contacts.nominalLoad, w->tyre);
     const float denom = std::max(std::fabs(vx), kLowSpeed);
-    // ABS and TCS: cap the brake or drive torque at what the tyre can put on the road, and
-    // lower the cap while the wheel is past its peak slip, so it hovers near the peak instead
-    // of locking or spinning up.
-    const float peakTorque = mu * fz * R;
-    const float peak = w->tyre.peakSlipRatio;
-    const bool braking = ABS && service > 0 && std::fabs(vx) > 1.0f;
-    const bool driving = TCS && w->driven && Td != 0;
-    if (braking || driving) {
-      const bool past = braking ? w->slipRatio_ < -peak : w->slipRatio_ * Mathf::Sign(Td) > peak;
-      w->absFactor_ = past ? std::max(0.5f, w->absFactor_ - 4.0f * dt) : std::min(1.05f, w->absFactor_ + 1.5f * dt);
-      const float cap = w->absFactor_ * peakTorque;
-      if (braking && service > cap) {
-        Tb -= service - cap;
-        absActive_ = true;
-      }
-      if (driving && std::fabs(Td) > cap) {
-        Td = Mathf::Sign(Td) * cap;
-        tcsActive_ = true;
-      }
-    } else {
-      w->absFactor_ = 1.0f;
-    }
+    CapAtTyreLimit(*w, mu * fz * R, service, vx, dt, Tb, Td);
     auto forceAt = [&](float om) { return TyreModel::Force((om * R - vx) / denom, vy / denom, mu, fz, w->tyre); };
 
     // Wheel spin, semi-implicit: the tyre's stiffness against the wheel goes into the
@@ -290,15 +332,15 @@ void VehicleController::FixedUpdate() {
 
     float fx = f.longitudinal, fy = f.lateral;
     // Never more than what stops this wheel's share of the car within the step.
-    const float share = totalLoad > 0 ? mass * fz / totalLoad : mass * 0.25f;
+    const float share = contacts.totalLoad > 0 ? mass * fz / contacts.totalLoad : mass * 0.25f;
     const float maxFy = share * std::fabs(vy) / dt;
     fy = Mathf::Clamp(fy, -maxFy, maxFy);
     if (om == 0.0f) {
       const float maxFx = share * std::fabs(vx) / dt;
       fx = Mathf::Clamp(fx, -maxFx, maxFx);
     }
-    rb->AddForceAtPosition(up * fz, hit.point);
-    rb->AddForceAtPosition(heading * fx + side * fy, hit.point + up * rollHeight);
+    rb.AddForceAtPosition(body.up * fz, hit.point);
+    rb.AddForceAtPosition(heading * fx + lateral * fy, hit.point + body.up * rollHeight);
 
     w->omega_ = om;
     w->load_ = fz;
@@ -309,12 +351,47 @@ void VehicleController::FixedUpdate() {
     w->contact_ = hit.point;
     w->normal_ = n;
     if (w->slipSpeed_ > w->skidSlipThreshold)
-      Skidmarks::Add(w->slot(), hit.point + n * 0.02f, n, (w->slipSpeed_ - w->skidSlipThreshold) / 6.0f);
+      Skidmarks::Add(*w, hit.point + n * 0.02f, n, (w->slipSpeed_ - w->skidSlipThreshold) / 6.0f);
     else
-      Skidmarks::End(w->slot());
+      Skidmarks::End(*w);
   }
+}
 
-  rb->AddForce(-v * Vec3::Magnitude(v) * kAeroDrag);
+void VehicleController::SpinInTheAir(WheelCollider& w, float drive, float brake, float dt) {
+  const float I = std::max(0.05f, w.inertia);
+  float om = w.omega_ + dt * drive / I;
+  const float bImp = dt * (brake + 5.0f) / I;
+  om = std::fabs(om) <= bImp ? 0.0f : om - Mathf::Sign(om) * bImp;
+  w.omega_ = om;
+  w.load_ = 0;
+  w.slipRatio_ = w.slipAngle_ = w.slipSpeed_ = w.combined_ = 0;
+  Skidmarks::End(w);
+}
+
+// ABS and TCS: cap the brake or drive torque at what the tyre can put on the road, and lower
+// the cap while the wheel is past its peak slip, so it hovers near the peak instead of locking
+// or spinning up.
+void VehicleController::CapAtTyreLimit(WheelCollider& w, float peakTorque, float service, float vx, float dt,
+                                       float& brake, float& drive) {
+  const float peak = w.tyre.peakSlipRatio;
+  const bool braking = ABS && service > 0 && std::fabs(vx) > 1.0f;
+  const bool driving = TCS && w.driven && drive != 0;
+  if (!braking && !driving) {
+    w.torqueCapFactor_ = 1.0f;
+    return;
+  }
+  const bool past = braking ? w.slipRatio_ < -peak : w.slipRatio_ * Mathf::Sign(drive) > peak;
+  w.torqueCapFactor_ =
+      past ? std::max(0.5f, w.torqueCapFactor_ - 4.0f * dt) : std::min(1.05f, w.torqueCapFactor_ + 1.5f * dt);
+  const float cap = w.torqueCapFactor_ * peakTorque;
+  if (braking && service > cap) {
+    brake -= service - cap;
+    absActive_ = true;
+  }
+  if (driving && std::fabs(drive) > cap) {
+    drive = Mathf::Sign(drive) * cap;
+    tcsActive_ = true;
+  }
 }
 
 // ---- wheel ----
@@ -323,6 +400,8 @@ Vector3 WheelCollider::localCenter() const {
   if (!mountKnown_) return transform()->localPosition();
   return mount_ - Vector3(0, suspensionDistance - compression_, 0);
 }
+
+void WheelCollider::OnDisable() { Skidmarks::End(*this); }
 
 void WheelCollider::LateUpdate() {
   Transform* model = wheelModel.get();

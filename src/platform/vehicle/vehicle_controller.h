@@ -75,13 +75,33 @@ class VehicleController : public Component {
   void FixedUpdate() override;
 
  private:
-  void Engine(float dt, float throttle);
-  float EngineTorque(float rpm) const;
+  // The sections of one fixed step, in the order FixedUpdate runs them.
+  struct BodyFrame;            // the body's pose and velocity as the step begins
+  struct Pedals;               // throttle and brake after reverse swaps them
+  struct StabilityCorrection;  // per-wheel brake and a throttle cut from ESP
+  struct EngineDrive;          // torque at the driven wheels
+  struct WheelContacts;        // each wheel's ground hit and suspension load
+
+  void UpdateReadouts(const BodyFrame& body);
+  VehicleInput AllowedInput() const;
+  void CrankEngine(float dt);
+  Pedals SelectGear(const VehicleInput& in);
   void Shift(float dt);
+  void TurnFrontWheels(float steer, float dt);
+  StabilityCorrection StabilityControl(const Rigidbody& rb, const BodyFrame& body);
+  EngineDrive RunEngine(float throttle);
+  float GearRatio() const;
+  float EngineTorque(float rpm) const;
+  WheelContacts Suspension(const Rigidbody& rb, const BodyFrame& body, float dt);
+  void ApplyTyreForces(Rigidbody& rb, const BodyFrame& body, float dt, const Pedals& pedals, float handbrake,
+                       const StabilityCorrection& esp, const EngineDrive& drive, const WheelContacts& contacts);
+  static void SpinInTheAir(WheelCollider& w, float drive, float brake, float dt);
+  void CapAtTyreLimit(WheelCollider& w, float peakTorque, float service, float vx, float dt, float& brake,
+                      float& drive);
 
   float driftAngle_ = 0, speedKmh_ = 0, forwardSpeed_ = 0, rpm_ = 0;
   int gear_ = 1;
-  float shiftTimer_ = 0, startTimer_ = 0, steerDeg_ = 0;
+  float shiftTimer_ = 0, crankTimer_ = 0, steerDeg_ = 0;
   float throttleOut_ = 0, brakeOut_ = 0, handbrakeOut_ = 0, steerOut_ = 0;
   bool absActive_ = false, tcsActive_ = false, espActive_ = false;
   float tcsFactor_ = 1.0f;

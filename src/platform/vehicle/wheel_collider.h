@@ -53,6 +53,8 @@ class WheelCollider : public Component {
   Vector3 localCenter() const;
 
   void LateUpdate() override;
+  // A wheel switched off or destroyed mid-slide ends its skid mark there.
+  void OnDisable() override;
 
  private:
   friend class VehicleController;
@@ -60,7 +62,7 @@ class WheelCollider : public Component {
   bool mountKnown_ = false;
   bool grounded_ = false;
   float compression_ = 0, load_ = 0, slipRatio_ = 0, slipAngle_ = 0, slipSpeed_ = 0, combined_ = 0;
-  float absFactor_ = 1.0f;
+  float torqueCapFactor_ = 1.0f;  // ABS / TCS: share of the tyre's peak torque let through
   float omega_ = 0, spin_ = 0, steer_ = 0, motorTorque_ = 0, brakeTorque_ = 0;
   Vector3 contact_{0, 0, 0}, normal_{0, 1, 0};
 };

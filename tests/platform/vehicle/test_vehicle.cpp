@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -149,6 +150,56 @@ TEST_F(VehicleTest, HandbrakeTurnHoldsADriftForOverASecond) {
   EXPECT_GT(Skidmarks::pointCount(), 10u);
   Skidmarks::ClearAll();
   EXPECT_EQ(Skidmarks::pointCount(), 0u);
+}
+
+// A mark belongs to one wheel, not to its object-table slot: an object built later in the
+// slot of a destroyed one starts marks of its own.
+TEST_F(VehicleTest, SkidMarksAreKeptPerWheelNotPerSlot) {
+  GameObject* first = GameObject::Create("First");
+  const std::uint32_t slot = first->slot();
+  Skidmarks::Add(*first, {0, 0, 0}, {0, 1, 0}, 1);
+  DestroyImmediate(first);
+  const Object* reused = nullptr;
+  for (int i = 0; i < 8 && !reused; ++i) {
+    GameObject* go = GameObject::Create("Next");
+    for (const Object* o : {static_cast<const Object*>(go), static_cast<const Object*>(go->transform())})
+      if (o->slot() == slot) reused = o;
+  }
+  ASSERT_NE(reused, nullptr) << "no object took the freed slot";
+  Skidmarks::Add(*reused, {50, 0, 0}, {0, 1, 0}, 1);
+  ASSERT_EQ(Skidmarks::marks().size(), 2u);
+  EXPECT_EQ(Skidmarks::marks()[0].points.size(), 1u);
+  EXPECT_EQ(Skidmarks::MarksOf(*reused).size(), 1u);
+}
+
+// The car is rebuilt (a restart, a new car) while its rear wheels slide: the old wheels'
+// marks end where they were, and the new car, whose wheels take the freed slots, never draws
+// a stripe from there to where it lays its own marks.
+TEST_F(VehicleTest, ACarRebuiltMidSlideLaysNoMarkAcrossTheTrack) {
+  Car();
+  RunUpTo(75);
+  Drive(0.35f, 0.3f, 0, -1, 1);  // a handbrake flick: the rear tyres slide and mark
+  std::vector<std::uint32_t> markingSlots;
+  for (int i = 0; i < 4; ++i)
+    for (const SkidMark* m : Skidmarks::MarksOf(*car->wheel(i)))
+      if (m->open) markingSlots.push_back(car->wheel(i)->slot());
+  ASSERT_FALSE(markingSlots.empty()) << "no wheel was marking when the car went";
+  Destroy(car->gameObject());
+  Step(1);
+  for (const SkidMark& m : Skidmarks::marks()) EXPECT_FALSE(m.open) << "a destroyed wheel's mark stays open";
+  const std::size_t oldMarks = Skidmarks::marks().size();
+
+  Car();  // back at the start, far behind the old marks
+  bool slotReused = false;
+  for (int i = 0; i < 4; ++i)
+    slotReused |= std::find(markingSlots.begin(), markingSlots.end(), car->wheel(i)->slot()) != markingSlots.end();
+  ASSERT_TRUE(slotReused) << "the new wheels did not take the marking wheels' slots";
+  rb->set_velocity({10, 0, 0});  // sliding sideways from its first step
+  Drive(0.5f, 0, 0, 0, 1);
+  EXPECT_GT(Skidmarks::marks().size(), oldMarks) << "the new car marks too";
+  for (const SkidMark& m : Skidmarks::marks())
+    for (std::size_t k = 1; k < m.points.size(); ++k)
+      EXPECT_LT(Vec3::Distance(m.points[k - 1].position, m.points[k].position), 3.0f) << "a stripe joins two marks";
 }
 
 TEST_F(VehicleTest, DriftAngleIsSignedAndZeroWhenNearlyStopped) {
