@@ -48,7 +48,7 @@ TEST_F(PhysicsTest, RebuildingTheFreeDriveCarInTheFinishGateIsNoSecondCrossing) 
   hold({0, 1, 0, 0}, 5);
   EXPECT_EQ(enters->Count("tenter", "Body"), 1);
   EXPECT_EQ(enters->Count("texit", "Body"), 0);
-  EXPECT_EQ(finish->laps, 0);
+  EXPECT_EQ(finish->lap, 0);
 
   // Driving on out of the gate is the one crossing.
   ASSERT_TRUE(StepUntil([&] {
@@ -56,7 +56,7 @@ TEST_F(PhysicsTest, RebuildingTheFreeDriveCarInTheFinishGateIsNoSecondCrossing) 
     return enters->Count("texit", "Body") > 0;
   }, 10 * 60));
   EXPECT_EQ(enters->Count("tenter", "Body"), 1);
-  EXPECT_EQ(finish->laps, 1);
+  EXPECT_EQ(finish->lap, 1);
 }
 
 }  // namespace
