@@ -110,7 +110,8 @@ TEST_F(RaceStartTest, AnOnlineRaceWithoutAGhostDoesNotStart) {
   });
   GameObject* button = GameObject::Find("Canvas/Race_40_0");
   ASSERT_NE(button, nullptr) << "the stand-in menu lists the online event";
-  button->GetComponent<Button>()->onClick.Invoke();
+  EXPECT_FALSE(button->GetComponent<Button>()->interactable) << "greyed out while no ghost is loaded";
+  button->GetComponent<Button>()->onClick.Invoke();  // a start asked for all the same is refused
   EXPECT_FALSE(RaceLaunch::StartRace(40, 0));
   Log::messageReceived().RemoveAll(this);
   ASSERT_EQ(errors.size(), 2u);

@@ -352,10 +352,17 @@ void BuildMainMenu() {
                            {220, 32});
     title->alignment = TextAnchor::MiddleRight;
     title->color = Color(0.85f, 0.87f, 0.9f, 1);
-    for (std::size_t level = 0; level < race.Complicacy.size() && level < 3; ++level)
-      MenuButton("Race_" + std::to_string(race.Challenge_ID) + "_" + std::to_string(level), canvas->transform(),
-                 {0.79f + 0.07f * static_cast<float>(level), y}, {84, 30}, levelKeys[level], "", canvas, "Race",
-                 std::to_string(race.Challenge_ID) + " " + std::to_string(level));
+    for (std::size_t level = 0; level < race.Complicacy.size() && level < 3; ++level) {
+      Button* b =
+          MenuButton("Race_" + std::to_string(race.Challenge_ID) + "_" + std::to_string(level), canvas->transform(),
+                     {0.79f + 0.07f * static_cast<float>(level), y}, {84, 30}, levelKeys[level], "", canvas, "Race",
+                     std::to_string(race.Challenge_ID) + " " + std::to_string(level));
+      // An online event needs an opponent's ghost; without one the start would be refused.
+      if (b && race.OnLine && !RaceLaunch::OpponentGhostLoaded()) {
+        b->interactable = false;
+        if (Text* label = b->GetComponentInChildren<Text>()) label->color = Color(0.5f, 0.52f, 0.56f, 1);
+      }
+    }
   }
   BuildMenuSounds();
 }
