@@ -40,8 +40,15 @@ void ConusBlocker::OnCollisionEnter(const Collision& collision) {
 
 // ---- ConusVis ----
 
+// The cone this marker belongs to: the object carrying its blocker (cones sit in a group
+// under the track, so the hierarchy's root is the whole track), else the hierarchy's root.
+Transform* ConusVis::ConeRoot() const {
+  if (ConusBlocker* blocker = GetComponentInParent<ConusBlocker>()) return blocker->transform();
+  return transform()->root();
+}
+
 void ConusVis::Start() {
-  Transform* root = transform()->root();
+  Transform* root = ConeRoot();
   GameObject* marker = GameObject::Create(gameObject()->name() + " Home");
   marker->transform()->SetPositionAndRotation(root->position(), root->rotation());
   pos = marker;
@@ -59,7 +66,7 @@ void ConusVis::OnBecameInvisible() {
 
 Sequence ConusVis::Return() {
   co_await Seconds(kReturnDelay);
-  Transform* root = transform()->root();
+  Transform* root = ConeRoot();
   if (GameObject* home = pos.get()) {
     const Vector3 p = home->transform()->position();
     const Quaternion q = home->transform()->rotation();

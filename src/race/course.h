@@ -35,6 +35,7 @@ class ConusVis : public platform::Component {
   void OnBecameInvisible() override;
 
  private:
+  platform::Transform* ConeRoot() const;
   platform::Sequence Return();
 };
 

@@ -11,6 +11,9 @@
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderers.h"
 #include "platform/scene.h"
 #include "platform/vehicle/drift_bot.h"
 #include "platform/vehicle/vehicle_builder.h"
@@ -183,6 +186,42 @@ TEST_F(TrackSceneTest, TheConeLevelAddsItsOwnConesOnTopOfTheAirfield) {
   for (GameObject* root : level.GetRootGameObjects()) own += root->GetComponentsInChildren<ConusBlocker>().size();
   EXPECT_GE(own, 10u);
   EXPECT_EQ(FindObjectsOfType<ConusBlocker>().size(), before + own);
+}
+
+// On a real track the cones sit in a group under the track: a knocked cone that left the view
+// goes back to its own place, and the track around it stays where it is (the return once
+// took the hierarchy's root, the whole track, for the cone).
+TEST_F(TrackSceneTest, AKnockedConeOnARealTrackReturnsHome) {
+  SceneManager::LoadScene("Track_City");
+  Step(2);
+  const auto cones = FindObjectsOfType<ConusBlocker>();
+  ASSERT_FALSE(cones.empty());
+  GameObject* cone = cones.front()->gameObject();
+  ASSERT_NE(cone->transform()->parent(), nullptr) << "the real layout nests the cones";
+  Transform* track = cone->transform()->root();
+  const std::uint64_t trackVersion = track->version();
+  const Vector3 home = cone->transform()->position();
+  GameObject* camGo = GameObject::Create("Camera");
+  camGo->transform()->SetPosition(home + Vector3(0, 3, -12));
+  camGo->transform()->LookAt(home);
+  Camera* mine = camGo->AddComponent<Camera>();
+  for (Camera* c : FindObjectsOfType<Camera>())
+    if (c != mine) c->set_enabled(false);  // only this one decides what is in view
+  Step(3);
+  ASSERT_TRUE(cone->GetComponentInChildren<Renderer>()->isVisible());
+  auto* rb = cone->GetComponent<Rigidbody>();
+  ASSERT_NE(rb, nullptr);
+  rb->set_velocity({0, 6, 25});
+  Step(30);
+  camGo->transform()->LookAt(camGo->transform()->position() - Vector3(0, 0, 10));  // look away
+  Step(2);
+  ASSERT_GT(Vec3::Distance(cone->transform()->position(), home), 3.0f);
+  auto* vis = cone->GetComponentInChildren<ConusVis>();
+  ASSERT_NE(vis, nullptr);
+  EXPECT_TRUE(vis->backOn) << "out of view, the return is under way";
+  StepSeconds(ConusVis::kReturnDelay + 0.5);
+  EXPECT_LT(Vec3::Distance(cone->transform()->position(), home), 0.05f);
+  EXPECT_EQ(track->version(), trackVersion) << "the track itself is never moved";
 }
 
 // The bot drifts a whole lap without being stuck against a barrier: the tracks are drivable,
