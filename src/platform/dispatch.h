@@ -46,6 +46,9 @@ class LiveList {
     std::size_t called = 0;
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
+      // Components live apart on the heap: ask for one a few calls ahead (a prefetch of an
+      // object freed meanwhile is harmless: it reads nothing).
+      if (i + kPrefetchAhead < count) __builtin_prefetch(entries_[i + kPrefetchAhead].handler);
       const Entry e = entries_[i];  // a copy: the list may grow (and move) during the call
       if (!table.Lookup(e.slot, e.generation)) continue;
       fn(*e.handler);
@@ -64,6 +67,7 @@ class LiveList {
   void clear() { entries_.clear(); }
 
  private:
+  static constexpr std::size_t kPrefetchAhead = 6;
   struct Entry {
     std::uint32_t slot, generation;
     H* handler;

@@ -24,7 +24,9 @@ namespace detail {
 enum CallbackBits : std::uint32_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kAll = 7 };
 }  // namespace detail
 
-class Component : public Object {
+// Cache-line aligned: the frame dispatch reads the vtable pointer and the flags of every
+// component each frame, and an object that straddles two lines costs two misses.
+class alignas(64) Component : public Object {
  public:
   Component();
   Component(const Component& other);
