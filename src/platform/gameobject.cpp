@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/dispatch.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sequence_runner.h"
@@ -388,12 +389,10 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 }
 
 bool GameObject::SendMessage(const std::string& n, const std::string* argument, bool requireReceiver) {
-  std::vector<Ref<Component>> snapshot;
-  for (const auto& c : components_) snapshot.emplace_back(c.get());
+  LiveList<> receivers;
+  receivers.AddComponentsOf(*this);
   bool received = false;
-  for (const Ref<Component>& c : snapshot) {
-    if (Component* comp = c.get()) received |= comp->ReceiveMessage(n, argument);
-  }
+  receivers.ForEachLive([&](Component& c) { received |= c.ReceiveMessage(n, argument); });
   if (!received && requireReceiver) Log::Warning(Str("SendMessage ", n, " has no receiver on ", name_));
   return received;
 }

@@ -232,17 +232,14 @@ void World::Deliver(const Ref<Collider>& self, const Ref<Collider>& other, Fn fn
   }
   GameObject* bodyObject = body ? body->gameObject() : nullptr;
   targets_.clear();
-  for (const auto& c : own->components()) targets_.emplace_back(c.get());
-  if (bodyObject && bodyObject != own)
-    for (const auto& c : bodyObject->components()) targets_.emplace_back(c.get());
-  for (const Ref<Component>& r : targets_) {
+  targets_.AddComponentsOf(*own);
+  if (bodyObject && bodyObject != own) targets_.AddComponentsOf(*bodyObject);
+  targets_.ForEachLive([&](Component& c) {
     if (!self.get() || !other.get()) return;
-    Component* c = r.get();
-    if (!c) continue;
-    if (c->isActiveAndEnabled() ||
-        (c->ReceivesPhysicsWhenDisabled() && c->awoken() && c->gameObject()->activeInHierarchy()))
-      fn(c);
-  }
+    if (c.isActiveAndEnabled() ||
+        (c.ReceivesPhysicsWhenDisabled() && c.awoken() && c.gameObject()->activeInHierarchy()))
+      fn(&c);
+  });
 }
 
 void World::FillCollision(Collision& col, const QueuedEvent& ev, bool sideA) {

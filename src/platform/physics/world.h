@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dispatch.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/physics/collider.h"
@@ -289,7 +290,7 @@ struct World {
   };
   std::vector<TouchingManifold> touching_;
   std::vector<TriggerPair> overlaps_;
-  std::vector<Ref<Component>> targets_;
+  LiveList<> targets_;  // the callees of one delivery
   Collision collision_;
   btCollisionObject part_;  // a compound's child, for the exact trigger test
 };
