@@ -252,21 +252,16 @@ bool ReadRecordBytes(const std::string& path, std::vector<std::uint8_t>& bytes, 
   return true;
 }
 
-RecordRead LoadRecordFile(const std::string& path) {
+bool LoadRecordFile(const std::string& path, RecordRead& record, std::string& error) {
   std::vector<std::uint8_t> bytes;
   bool truncated = false;
-  std::string error;
-  if (!ReadRecordBytes(path, bytes, truncated, error)) {
-    RecordRead result;
-    result.reason = error;
-    return result;
-  }
-  RecordRead result = ReadRecord(bytes);
+  if (!ReadRecordBytes(path, bytes, truncated, error)) return false;
+  record = ReadRecord(bytes);
   if (truncated) {
-    AddReason(result.reason, Str("larger than ", kRecordMaxBytes >> 20, " MiB: the rest was not read"));
-    result.status = RecordStatus::Damaged;
+    AddReason(record.reason, Str("larger than ", kRecordMaxBytes >> 20, " MiB: the rest was not read"));
+    record.status = RecordStatus::Damaged;
   }
-  return result;
+  return true;
 }
 
 bool SaveRecordFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {

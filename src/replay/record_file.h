@@ -61,7 +61,8 @@ RecordRead ReadRecord(std::span<const std::uint8_t> bytes);
 // The whole file, at most kRecordMaxBytes of it (`truncated` says there was more). False with
 // `error` when the file cannot be opened or read.
 bool ReadRecordBytes(const std::string& path, std::vector<std::uint8_t>& bytes, bool& truncated, std::string& error);
-// ReadRecordBytes then ReadRecord; a missing or unreadable file is Damaged with the reason.
-RecordRead LoadRecordFile(const std::string& path);
+// ReadRecordBytes then ReadRecord; false with `error` when the file cannot be opened or read.
+// A file past kRecordMaxBytes is Damaged, with the frames of its first part.
+bool LoadRecordFile(const std::string& path, RecordRead& record, std::string& error);
 // Creates or truncates the file. False with `error` when it cannot be written whole.
 bool SaveRecordFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);

@@ -13,6 +13,7 @@
 
 #include "platform/log.h"
 #include "replay/record_file.h"
+#include "replay/record_fixture.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -21,28 +22,10 @@ using platform::Log;
 using platform::LogType;
 using platform::Quaternion;
 using platform::Vector3;
-using Bytes = std::vector<std::uint8_t>;
+using slipangle_test::Bytes;
+using slipangle_test::kHeaderBytes;
+using slipangle_test::kTwoFrames;
 using ::testing::HasSubstr;
-
-// Written by hand from the format: score 1234, empty name, stored side -1, car 7, wheel 3,
-// paint 5, then two frames.
-const Bytes kTwoFrames = {
-    0xD2, 0x04, 0x00, 0x00,  // score
-    0x00,                    // name: length 0
-    0xFF, 0xFF, 0xFF, 0xFF,  // side as stored
-    0x07, 0x00, 0x00, 0x00,  // car
-    0x03, 0x00, 0x00, 0x00,  // wheel (before paint)
-    0x05, 0x00, 0x00, 0x00,  // paint
-    // frame 0: no smoke, no brake light, dt 0, at the origin, no rotation
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    // frame 1: smoke, brake light, dt 25 (0.1 s), at (1, 2.5, -3), 10 degrees pitch and 90 yaw
-    0x01, 0x01, 0x19,        //
-    0x00, 0x00, 0x80, 0x3F,  // 1.0
-    0x00, 0x00, 0x20, 0x40,  // 2.5
-    0x00, 0x00, 0x40, 0xC0,  // -3.0
-    0x07, 0x3F, 0x00,        // trunc(10 x 0.7083333), trunc(90 x 0.7083333), 0
-};
-constexpr std::size_t kHeaderBytes = 21;
 
 RecordHeader FixtureHeader() {
   return {.Scores = 1234, .Name = "", .Side = -1, .CarId = 7, .WheelId = 3, .PaintId = 5};
@@ -307,13 +290,13 @@ TEST(RecordFile, FilesOnDisk) {
   std::string path = (dir.path() / "Race_3").string();
   std::string error;
   ASSERT_TRUE(SaveRecordFile(path, kTwoFrames, error)) << error;
-  RecordRead r = LoadRecordFile(path);
+  RecordRead r;
+  ASSERT_TRUE(LoadRecordFile(path, r, error)) << error;
   EXPECT_EQ(r.status, RecordStatus::Ok);
   EXPECT_EQ(r.frames.size(), 2u);
 
-  RecordRead missing = LoadRecordFile((dir.path() / "none").string());
-  EXPECT_FALSE(missing.hasHeader);
-  EXPECT_THAT(missing.reason, HasSubstr("cannot open"));
+  EXPECT_FALSE(LoadRecordFile((dir.path() / "none").string(), r, error));
+  EXPECT_THAT(error, HasSubstr("cannot open"));
   EXPECT_FALSE(SaveRecordFile((dir.path() / "no" / "such").string(), kTwoFrames, error));
   EXPECT_THAT(error, HasSubstr("cannot create"));
 }
@@ -330,7 +313,9 @@ TEST(RecordFile, HugeFileIsReadUpToTheLimit) {
       out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
     }
   }
-  RecordRead r = LoadRecordFile(path);
+  RecordRead r;
+  std::string error;
+  ASSERT_TRUE(LoadRecordFile(path, r, error)) << error;
   EXPECT_EQ(r.status, RecordStatus::Damaged);
   EXPECT_TRUE(r.hasHeader);
   EXPECT_EQ(r.frames.size(), (kRecordMaxBytes - kHeaderBytes) / kRecordFrameBytes);
