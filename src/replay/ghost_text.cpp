@@ -1,6 +1,7 @@
 #include "replay/ghost_text.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/log.h"
 
@@ -12,11 +13,11 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 // Two output characters per 12 input bits: half the lookups of one table per character.
 struct PairTable {
-  std::array<std::uint16_t, 4096> pairs{};
+  char pairs[4096][2]{};
   constexpr PairTable() {
     for (int i = 0; i < 4096; ++i) {
-      pairs[i] = static_cast<std::uint16_t>(static_cast<unsigned char>(kAlphabet[i >> 6]) |
-                                            static_cast<unsigned char>(kAlphabet[i & 63]) << 8);
+      pairs[i][0] = kAlphabet[i >> 6];
+      pairs[i][1] = kAlphabet[i & 63];
     }
   }
 };
@@ -32,11 +33,7 @@ struct SextetTable {
 };
 constexpr SextetTable kSextets;
 
-void PutPair(char* out, std::uint32_t twelveBits) {
-  std::uint16_t pair = kPairs.pairs[twelveBits];
-  out[0] = static_cast<char>(pair & 0xff);
-  out[1] = static_cast<char>(pair >> 8);
-}
+void PutPair(char* out, std::uint32_t twelveBits) { std::memcpy(out, kPairs.pairs[twelveBits], 2); }
 
 std::string Describe(unsigned char c) {
   if (c >= 0x21 && c < 0x7f) return Str("'", static_cast<char>(c), "'");
