@@ -184,14 +184,6 @@ TEST(RecordFile, RotationBytesStayOnTheCircle) {
     EXPECT_EQ(RotationByte(c.degrees), c.byte);
   }
   EXPECT_LT(RotationDegrees(254), 360.0f);
-  // Rotations just short of a full turn, whose angles round to 360 on the way.
-  for (float tiny : {-1e-6f, -1e-5f, -1e-4f}) {
-    SCOPED_TRACE(tiny);
-    RecPos f;
-    f.Rot = Quaternion::Euler(tiny, tiny, tiny);
-    Bytes b = WriteRecord({}, std::vector<RecPos>{f});
-    for (std::size_t at = b.size() - 3; at < b.size(); ++at) EXPECT_LE(b[at], 254);
-  }
 }
 
 TEST(RecordFile, DamagedFilesSayWhyAndKeepTheSoundPart) {

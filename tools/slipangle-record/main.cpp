@@ -41,7 +41,11 @@ std::string Num(float v) {
   return std::string(buf, end);
 }
 
-std::string Vec(const platform::Vector3& v) { return "[" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + "]"; }
+std::string Vec(const platform::Vector3& v) {
+  std::string out = "[";
+  out.append(Num(v.x)).append(", ").append(Num(v.y)).append(", ").append(Num(v.z)).append("]");
+  return out;
+}
 
 const char* StatusName(RecordStatus s) {
   switch (s) {
