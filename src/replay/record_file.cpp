@@ -131,7 +131,7 @@ std::string ReadHeader(ByteReader& in, RecordHeader& header) {
     header.Name = std::string(raw);
   } else {
     header.Name = platform::ToValidUtf8(raw);
-    Log::Warning(Str("record file: the player name is not UTF-8; bad bytes shown as U+FFFD"));
+    Log::Warning("record file: the player name is not UTF-8; bad bytes shown as U+FFFD");
   }
   std::size_t before = in.pos();
   if (!in.Int32(header.Side) || !in.Int32(header.CarId) || !in.Int32(header.WheelId) || !in.Int32(header.PaintId)) {
