@@ -11,13 +11,17 @@
 namespace slipangle_test {
 
 PlayerOutcome RunPlayer(const std::string& args, const std::string& env, int timeoutSeconds) {
+  return RunProgram(SLIPANGLE_PLAYER_EXE, args, env, timeoutSeconds);
+}
+
+PlayerOutcome RunProgram(const std::string& exe, const std::string& args, const std::string& env, int timeoutSeconds) {
   char errPath[] = "/tmp/slipangle-player-stderr-XXXXXX";
   int fd = ::mkstemp(errPath);
   if (fd < 0) return {};
   ::close(fd);
   // timeout(1) ends the player with SIGTERM, then SIGKILL if it does not stop.
-  std::string cmd = env + (env.empty() ? "" : " ") + "timeout -k 5 " + std::to_string(timeoutSeconds) + " '" +
-                    std::string(SLIPANGLE_PLAYER_EXE) + "' " + args + " 2>'" + errPath + "'";
+  std::string cmd = env + (env.empty() ? "" : " ") + "timeout -k 5 " + std::to_string(timeoutSeconds) + " '" + exe +
+                    "' " + args + " 2>'" + errPath + "'";
   PlayerOutcome result;
   if (FILE* p = ::popen(cmd.c_str(), "r")) {
     char buf[4096];
