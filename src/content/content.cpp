@@ -2,6 +2,7 @@
 
 #include "content/boot/boot_content.h"
 #include "content/hud/race_hud.h"
+#include "content/replay/recorder_template.h"
 #include "content/showcase/showcase.h"
 #include "content/track/freedrive.h"
 #include "content/tracks/tracks.h"
@@ -21,6 +22,7 @@ void RegisterContent() {
   RegisterShowcase();
   RegisterTracks();
   RegisterHud();
+  RegisterRecorder();
 }
 
 }  // namespace content

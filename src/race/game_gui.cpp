@@ -113,8 +113,10 @@ Sequence GameGUI::StartRace() {
     gm = GameManager::Create();
   }
   RaceRecorder* rec = RaceRecorder::Instance;
-  // Beside the ghost when there is one; without a recorder the car stands on the start point.
-  const float side = rec ? static_cast<float>(RaceRecorder::Side) : 0.0f;
+  // Beside the ghost when there is one; without one the car stands on the start point, and
+  // its run is recorded as started there.
+  if (!rec || !rec->HasRec()) RaceRecorder::Side = 0;
+  const float side = static_cast<float>(RaceRecorder::Side);
   gm->Active_Car_Spawn(Vector3(3.0f * side, 0, 0));
   if (rec && rec->hasRec && rec->Enabled) rec->GetReady();
   co_await NextFrame();
@@ -274,6 +276,11 @@ void GameGUI::Finish() {
   }
   SetActive(ControlsCanvas, false);
   RaceEnvironment::isStart = false;
+  std::string replay;
+  if (RaceRecorder* rec = RaceRecorder::Current()) {
+    rec->StopRec();
+    replay = rec->KeepRun();
+  }
 
   GameObject* tmpl = FinishPref.get();
   if (RaceEnvironment::isRace && RaceEnvironment::Setup && !RaceEnvironment::Setup->Race.FinishUI.empty()) {
@@ -291,7 +298,7 @@ void GameGUI::Finish() {
   } else {
     Log::Warning("race HUD: no results screen to show");
   }
-  RaceLaunch::ReportFinish(FinishedBy.empty() ? "laps" : FinishedBy);
+  RaceLaunch::ReportFinish(FinishedBy.empty() ? "laps" : FinishedBy, replay);
 }
 
 void GameGUI::Win() {

@@ -47,7 +47,10 @@ std::optional<ChallengeChoice> Choose(int raceId, int level) {
   return c;
 }
 
-bool OpponentGhostLoaded() { return RaceRecorder::Instance && RaceRecorder::Instance->hasRec; }
+bool OpponentGhostLoaded() {
+  const RaceRecorder* rec = RaceRecorder::Current();
+  return rec && rec->hasRec;
+}
 
 bool StartRace(int raceId, int level) {
   std::optional<ChallengeChoice> choice = Choose(raceId, level);
@@ -109,7 +112,7 @@ void PrepareCar(GameObject* car) {
   car->AddComponent<DriftBot>()->path = line->path;
 }
 
-void ReportFinish(const std::string& finishedBy) {
+void ReportFinish(const std::string& finishedBy, const std::string& replay) {
   const bool race = RaceEnvironment::isRace;
   RunReport::Set("race", race ? RaceEnvironment::Challenge_ID : -1);
   RunReport::Set("level", race && RaceEnvironment::Setup ? RaceEnvironment::Setup->CurrentStage : -1);
@@ -119,6 +122,10 @@ void ReportFinish(const std::string& finishedBy) {
   RunReport::Set("laps", LapCounter::Instance ? LapCounter::Instance->LapsDone() : 0);
   RunReport::Set("elapsed", GameGUI::Instance ? GameGUI::Instance->ElapsetTime : 0.0f);
   RunReport::Set("finished_by", finishedBy);
+  if (replay.empty())
+    RunReport::SetJson("replay", "null");
+  else
+    RunReport::Set("replay", replay);
   if (LaunchOptions::Current().headless && FromCommandLine()) RunReport::RequestExit("race finished");
 }
 

@@ -28,9 +28,10 @@ bool OpponentGhostLoaded();
 // Free practice on a track scene: no targets, isRace false. False when the scene is unknown.
 bool StartPractice(const std::string& sceneName);
 
-// Called by the HUD when a race finishes: writes the outcome to the run report and, for a run
-// started from the command line headless, asks the player to exit.
-void ReportFinish(const std::string& finishedBy);
+// Called by the HUD when a race finishes: writes the outcome to the run report (with the path
+// of the record file kept of the run, null when none) and, for a run started from the command
+// line headless, asks the player to exit.
+void ReportFinish(const std::string& finishedBy, const std::string& replay = "");
 
 // Readies the player's car the race HUD has just seen: with --autopilot the driving bot takes
 // it along the track's racing line.
