@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -26,6 +28,7 @@
 #include "race/game_gui.h"
 #include "race/race_catalogue.h"
 #include "race/race_launch.h"
+#include "replay/record_file.h"
 #include "support/engine_fixture.h"
 #include "support/player_process.h"
 
@@ -161,6 +164,54 @@ TEST_F(RaceStartTest, BotDrivesATimedRaceFromTheGarageToTheResults) {
   EXPECT_EQ(GameManager::Instance->Player_Money(), before + panel->WinMoney);
   ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == "main_menu"; }, 60 * 5));
   EXPECT_FALSE(RaceEnvironment::isRace);
+}
+
+// Every finished run, practice too, leaves its record file in the data folder's replays/: the
+// bot drives a short timed race and a short practice on the real track and HUD, and the file the
+// run report names reads back as a sound record of the whole run with the race's score.
+TEST_F(RaceStartTest, EveryFinishedRaceKeepsItsRecordFile) {
+  LaunchOptions::Current().autopilot = true;
+  struct Case {
+    const char* what;
+    std::function<bool()> start;
+  };
+  const Case cases[] = {
+      {"race 8", [] { return RaceLaunch::StartRace(8, 0); }},
+      {"practice", [] { return RaceLaunch::StartPractice("Track_City"); }},
+  };
+  std::string previous;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunReport::Reset();
+    ASSERT_TRUE(c.start());
+    ASSERT_TRUE(StepUntil([] { return RaceEnvironment::isStart && Challenge_Level::Instance; }, 60 * 12));
+    Challenge_Level::Instance->TimeLeft = RaceTimeSpan::FromSeconds(kRaceSeconds);
+    GameGUI* gui = GameGUI::Instance;
+    ASSERT_TRUE(StepUntil([&] { return gui->FinishScreen() != nullptr; }, static_cast<int>(60 * (kRaceSeconds + 2))));
+    const nlohmann::json report = nlohmann::json::parse(RunReport::ToJson());
+    ASSERT_TRUE(report["replay"].is_string()) << report.dump();
+    const std::string path = report["replay"];
+    EXPECT_EQ(std::filesystem::path(path).parent_path(), dataDir() / "replays");
+    EXPECT_NE(path, previous) << "each run its own file";
+    previous = path;
+
+    RecordRead record;
+    std::string error;
+    ASSERT_TRUE(LoadRecordFile(path, record, error)) << error;
+    EXPECT_EQ(record.status, RecordStatus::Ok) << record.reason;
+    EXPECT_EQ(record.header.Scores, RaceEnvironment::RaceScore);
+    EXPECT_EQ(record.header.CarId, CarManager::Instance->Car_ID);
+    EXPECT_EQ(record.header.Side, 0) << "no ghost: the run started on the start point";
+    // A frame at the go and one per tenth of a second of the race.
+    const double expected = gui->ElapsetTime / 0.1 + 1;
+    EXPECT_NEAR(static_cast<double>(record.frames.size()), expected, expected * 0.05);
+    const Vector3 end = CarManager::Instance->transform()->position();
+    EXPECT_LT(glm::length(record.frames.back().Pos - end), 3.0f) << "the last frame is where the car stopped";
+
+    GameEnvironment::LoadLevel("main_menu", "", nullptr);
+    ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == "main_menu"; }, 60 * 5));
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir() / "replays"), {}), 2);
 }
 
 // The bot drives a lap race (race 2, Easy) from the garage to the results on the real track and
