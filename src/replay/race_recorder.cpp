@@ -52,7 +52,8 @@ RaceRecorder* RaceRecorder::GetOrCreate() {
   if (g_current) return g_current;
   GameObject* tmpl = Resources::Load(kTemplate);
   if (!tmpl) {
-    if (!g_missingTemplateLogged) Log::Warning("race recorder: there is no \"RaceRecorder\" template; races are not recorded");
+    if (!g_missingTemplateLogged)
+      Log::Warning("race recorder: there is no \"RaceRecorder\" template; races are not recorded");
     g_missingTemplateLogged = true;
     return nullptr;
   }

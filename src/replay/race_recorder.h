@@ -28,8 +28,8 @@ class RaceRecorder : public platform::Component {
 
   static int Side;  // side of the start grid: +1, 0 or -1
 
-  bool Enabled = true;        // master switch: every operation does nothing while false
-  float RecDeltaTime = 0.1f;  // the least game time between two recorded frames (s)
+  bool Enabled = true;                      // master switch: every operation does nothing while false
+  float RecDeltaTime = 0.1f;                // the least game time between two recorded frames (s)
   int CarId = 0, PaintId = 0, WheelId = 0;  // the car of the loaded run
   std::string Name;                         // player name of the loaded run
   int Scores = 0;                           // race score of the loaded run (the ghost's)

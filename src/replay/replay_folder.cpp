@@ -23,7 +23,8 @@ std::string FileName(std::time_t when, const std::string& track, int carId, int 
   std::strftime(date, sizeof date, "%Y-%m-%d_%H-%M-%S", &local);
   std::string name = track.empty() ? "track" : track;
   for (char& c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     if (!plain) c = '_';
   }
   return Str(date, "_", name, "_car", carId, "_", score, kExtension);
