@@ -185,6 +185,37 @@ TEST_F(RaceRecorderTest, SavesNothingWhenDisabledOrWithoutACar) {
   EXPECT_FALSE(rec->isRec);
 }
 
+TEST_F(RaceRecorderTest, KeepsTheRunInTheReplayFolderOrSaysWhyNot) {
+  RaceRecorder* rec = Running();
+  ASSERT_NE(rec, nullptr);
+  StepSeconds(1);
+  rec->StopRec();
+  RaceEnvironment::RaceScore = 640;
+  const std::string kept = rec->KeepRun();
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(fs::path(kept).parent_path(), dataDir() / "replays");
+  const std::string name = fs::path(kept).filename().string();
+  EXPECT_NE(name.find(std::string("_") + kScene + "_car" + std::to_string(CarManager::Instance->Car_ID) + "_640.rec"),
+            std::string::npos)
+      << name;
+  RecordRead read;
+  std::string error;
+  ASSERT_TRUE(LoadRecordFile(kept, read, error)) << error;
+  EXPECT_EQ(read.frames.size(), rec->RecList.size());
+
+  // A file where the folder should be: nothing kept, one error line, and the race goes on.
+  fs::remove_all(dataDir() / "replays");
+  std::ofstream(dataDir() / "replays") << "not a folder";
+  std::vector<std::string> errors;
+  Log::messageReceived().Add(this, [&](const std::string& m, const std::string&, LogType t) {
+    if (t == LogType::Error) errors.push_back(m);
+  });
+  EXPECT_EQ(rec->KeepRun(), "");
+  Log::messageReceived().RemoveAll(this);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("replay folder"), std::string::npos) << errors[0];
+}
+
 // ---- the folder of kept runs ----
 
 TEST(ReplayFolder, KeepsTheNewestRecordFilesAndLeavesOtherFilesAlone) {
