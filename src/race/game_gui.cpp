@@ -118,7 +118,7 @@ Sequence GameGUI::StartRace() {
   if (!rec || !rec->HasRec()) RaceRecorder::Side = 0;
   const float side = static_cast<float>(RaceRecorder::Side);
   gm->Active_Car_Spawn(Vector3(3.0f * side, 0, 0));
-  if (rec && rec->hasRec && rec->Enabled) rec->GetReady();
+  if (rec && rec->HasRec()) rec->GetReady();
   co_await NextFrame();
   AudioListener::volume = GameEnvironment::SoundVolume * 0.5f;
   VehicleSettings::tiltSensitivity = GameEnvironment::GyroSens;
