@@ -1,13 +1,16 @@
 #pragma once
 // The race recorder: samples the player's car during a race into frames, keeps the run in
-// memory and writes it as a record file (returning its ghost text). Playing a run back (ghost
-// cars, the replay viewer) comes later: GetReady and PlayRec do nothing yet, and nothing sets
-// hasRec, so races run without a ghost.
+// memory and writes it as a record file (returning its ghost text); reads a record file back
+// and plays its frames on a car object, the ghost beside the player.
 #include <string>
 #include <vector>
 
+#include "platform/events.h"
 #include "platform/gameobject.h"
+#include "platform/object.h"
 #include "replay/record_file.h"
+
+class GhostRacer;
 
 class RaceRecorder : public platform::Component {
  public:
@@ -27,6 +30,7 @@ class RaceRecorder : public platform::Component {
   static constexpr const char* kTemplate = "RaceRecorder";
 
   static int Side;  // side of the start grid: +1, 0 or -1
+  static platform::CallbackList<> OnPlayStop;  // raised once when playback stops
 
   bool Enabled = true;                      // master switch: every operation does nothing while false
   float RecDeltaTime = 0.1f;                // the least game time between two recorded frames (s)
@@ -35,7 +39,13 @@ class RaceRecorder : public platform::Component {
   int Scores = 0;                           // race score of the loaded run (the ghost's)
   bool hasRec = false;                      // a run is loaded and can be played
   std::vector<RecPos> RecList;              // frames of the run being (or last) recorded
+  std::vector<RecPos> PlayList;             // frames to play
   bool isRec = false;
+  bool isPlay = false;
+  platform::Ref<platform::GameObject> SmokePref;  // tyre smoke put behind a played car
+  platform::Ref<platform::GameObject> PlayObj;    // the car that is played
+  platform::Ref<GhostRacer> PlayRacer;            // its ghost component
+  int PlayIdx = 0;                                // the frame playback starts from / has reached
 
   bool HasRec() const { return hasRec && Enabled; }
 
@@ -48,8 +58,19 @@ class RaceRecorder : public platform::Component {
   // the path of the file, or "" when nothing was kept.
   std::string KeepRun();
 
-  void GetReady() {}
-  void PlayRec() {}
+  // Reads a record file into PlayList and the run's header fields, pausing for a frame after
+  // each 0.1 s of real time; the caller waits for it to end. A missing, empty or unreadable
+  // file leaves hasRec false; a damaged one keeps its sound frames and is ready.
+  platform::Sequence LoadRecord(std::string fileName);
+  // When a run is ready: makes the ghost car of the loaded run and prepares it for playing.
+  void GetReady();
+  // Turns `car` into the played object: look from the run, no physics, a GhostRacer.
+  void GetReady(platform::GameObject* car);
+  void PlayRec();
+  void StopPlay();
+  // Puts the played car on frame `idx` (clamped to the list); playing goes on from there.
+  void VideoPos(int idx);
+  float VideoProgress() const;
   // Removes the recorder's object when one exists.
   static void Destroy();
 
@@ -59,4 +80,7 @@ class RaceRecorder : public platform::Component {
  private:
   static RaceRecorder* GetOrCreate();
   platform::Sequence Recording();
+  platform::Sequence PlayBack();
+  void PlaceOn(const RecPos& frame);
+  platform::SequenceHandle playing_;
 };
