@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "core/my_player_prefs.h"
+#include "core/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderers.h"
 #include "platform/time.h"
+#include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/wheel_collider.h"
 #include "race/race_hud_fixture.h"
@@ -300,6 +303,141 @@ TEST_F(LoadRecordTest, DoesNothingWhileDisabled) {
   ASSERT_TRUE(Load(file));
   EXPECT_FALSE(rec->hasRec);
   EXPECT_EQ(rec->Scores, 0);
+}
+
+// ---- the ghost racer's look ----
+
+// Yaw in (-180, 180].
+float SignedYaw(const Quaternion& q) {
+  const float y = q.eulerAngles().y;
+  return y > 180 ? y - 360 : y;
+}
+
+TEST_F(PlaybackTest, TheGhostRacerSteersAndSpinsByTheMoveOfItsCar) {
+  struct Case {
+    const char* name;
+    float startYaw, endYaw;  // the car's heading before and after the frame
+    float forwards;          // travel along the car's heading
+    float startSteer;        // the front wheels' angle before
+    float steerAfter;        // expected after the frame (0.3 of the way to the target)
+    int spinSign;            // the wheels' roll: +1 forwards, -1 backwards, 0 none
+  };
+  const std::vector<Case> cases = {
+      {"still: no spin, the wheels ease back", 90, 90, 0, 20, 14, 0},
+      {"a right turn forwards", 90, 91, 1, 0, 0.3f * 25, 1},
+      {"heading across 0/360 saturates", 359, 1, 1, 0, -0.3f * 45, 1},
+      {"reversing flips the steering", 90, 91, -1, 0, -0.3f * 25, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* body = GameObject::Create("Car");
+    Transform* t = body->transform();
+    t->SetRotation(Quaternion::Euler(0, c.startYaw, 0));
+    GameObject* pivot = GameObject::Create("Pivot");
+    pivot->transform()->SetParent(t, false);
+    GameObject* wheel = GameObject::Create("Wheel");
+    wheel->transform()->SetParent(pivot->transform(), false);
+    auto* racer = body->AddComponent<GhostRacer>();
+    racer->FL = pivot->transform();
+    racer->FLWheel = wheel->transform();
+    Step();  // the racer takes the car's pose
+    pivot->transform()->SetLocalRotation(Quaternion::AngleAxis(c.startSteer, Vec3::up));
+    const Vector3 heading = t->forward();
+    t->SetPositionAndRotation(t->position() + heading * c.forwards, Quaternion::Euler(0, c.endYaw, 0));
+    frameTime = 0;  // paused: nothing moves, and the pose waits
+    Step(3);
+    EXPECT_NEAR(SignedYaw(pivot->transform()->localRotation()), c.startSteer, 0.01f);
+    frameTime = kFrame;
+    Step();
+    EXPECT_NEAR(SignedYaw(pivot->transform()->localRotation()), c.steerAfter, 0.5f);
+    // Rolling forwards pitches the wheel's front down, about its axle.
+    const float rollSigned = std::remainder(wheel->transform()->localRotation().eulerAngles().x, 360.0f);
+    EXPECT_NEAR(rollSigned, c.spinSign * 50.0f, 0.5f) << "50 degrees a unit of travel";
+    Destroy(body);
+    Step();
+  }
+}
+
+// ---- a ghost in a real race ----
+
+class GhostRaceTest : public slipangle_test::RaceHudTest {};
+
+TEST_F(GhostRaceTest, TheLoadedRunRacesBesideThePlayerAsACarWithoutPhysics) {
+  Race(1000, 0, 0);
+  RecordHeader header;
+  header.Scores = 777;
+  header.Name = "Ghosty";
+  header.Side = 1;
+  header.CarId = MyPlayerPrefs::GetInt(ProgressKeys::SelectedCarID, 0);
+  header.WheelId = 1;
+  header.PaintId = 1;
+  std::vector<RecPos> frames;
+  for (int i = 0; i <= 40; ++i) {
+    RecPos f = At(static_cast<float>(i), 25, i > 10 && i < 20, i > 30);
+    f.Pos = Vector3(static_cast<float>(i), 0.3f, -40);
+    f.Rot = Quaternion::Euler(0, 90, 0);
+    frames.push_back(f);
+  }
+  slipangle_test::TempDir dir;
+  const fs::path file = dir.path() / "ghost";
+  std::string error;
+  ASSERT_TRUE(SaveRecordFile(file.string(), WriteRecord(header, frames), error)) << error;
+  RaceRecorder* rec = RaceRecorder::Instance;
+  ASSERT_NE(rec, nullptr);
+  SequenceHandle load = rec->StartSequence(rec->LoadRecord(file.string()));
+  ASSERT_TRUE(StepUntil([&] { return !detail::IsRunning(load.id); }, 60));
+  ASSERT_TRUE(rec->HasRec());
+  DontDestroyOnLoad(rec->gameObject());  // kept across the scene change, as a downloaded ghost is
+
+  ASSERT_NO_FATAL_FAILURE(OpenRace());
+  GameObject* ghost = rec->PlayObj.get();
+  ASSERT_NE(ghost, nullptr);
+  CarManager* player = CarManager::Instance;
+  ASSERT_NE(ghost, player->gameObject()) << "the ghost never becomes the player's car";
+  EXPECT_NE(ghost->tag(), "Player");
+  if (ChaseCamera* cam = ChaseCamera::Current()) {
+    EXPECT_EQ(cam->target.get(), player->transform());
+  }
+  // Beside the ghost: the player on the side the run was stored with.
+  EXPECT_EQ(RaceRecorder::Side, 1);
+  Transform* spawn = CarSpawn::Instance->GetStartPosition()->transform();
+  EXPECT_LT(Vec3::Distance(player->transform()->position(), spawn->position() + spawn->right() * 3.0f), 0.5f);
+  // Its look from the run, no physics.
+  auto* look = ghost->GetComponent<CarManager>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_FALSE(look->enabled());
+  EXPECT_EQ(look->NameText, "Ghosty");
+  EXPECT_EQ(look->Paint_ID, 1);
+  EXPECT_EQ(look->Wheel_ID, 1);
+  EXPECT_TRUE(ghost->GetComponentsInChildren<VehicleController>(true).empty());
+  EXPECT_TRUE(ghost->GetComponentsInChildren<Rigidbody>(true).empty());
+  EXPECT_TRUE(ghost->GetComponentsInChildren<Collider>(true).empty());
+  EXPECT_TRUE(ghost->GetComponentsInChildren<WheelCollider>(true).empty());
+  EXPECT_EQ(ghost->transform()->Find("Wheel Colliders"), nullptr);
+  GhostRacer* racer = rec->PlayRacer.get();
+  ASSERT_NE(racer, nullptr);
+  EXPECT_NE(racer->FLWheel.get(), nullptr);
+  EXPECT_NE(racer->RRWheel.get(), nullptr);
+  EXPECT_NE(racer->FL.get(), nullptr);
+  EXPECT_NE(racer->PSSmoke.get(), nullptr);
+  EXPECT_EQ(racer->BreakLight.get(), look->StopLight.get());
+  // Waiting on its first frame through the count-down.
+  EXPECT_EQ(ghost->transform()->position(), frames[0].Pos);
+  EXPECT_FALSE(rec->isPlay);
+  ASSERT_TRUE(StepUntil([] { return RaceEnvironment::isStart; }, 60 * 6));
+  EXPECT_TRUE(rec->isPlay);
+  EXPECT_TRUE(rec->isRec) << "the player's run is recorded while the ghost plays";
+  const Quaternion wheelAtGo = racer->FLWheel->localRotation();
+  StepSeconds(1.5);
+  EXPECT_GT(ghost->transform()->position().x, 10.0f);
+  EXPECT_TRUE(racer->PSSmoke->emission.enabled) << "frames 11-19 smoke";
+  EXPECT_NE(racer->FLWheel->localRotation(), wheelAtGo) << "the wheels roll";
+  ASSERT_TRUE(StepUntil([&] { return !rec->isPlay; }, 60 * 6));
+  EXPECT_EQ(ghost->transform()->position(), frames.back().Pos);
+  // The HUD going takes the recorder, and the recorder its ghost.
+  Ref<GameObject> ghostRef(ghost);
+  Destroy(gui->gameObject());
+  EXPECT_TRUE(StepUntil([&] { return RaceRecorder::Current() == nullptr && !ghostRef.get(); }, 5));
 }
 
 }  // namespace
