@@ -25,6 +25,7 @@ const char* Usage() {
          "  --scene NAME        start in the named scene\n"
          "  --race N            start race N of the catalogue from the main menu\n"
          "  --level K           with --race: difficulty 0 (Easy, the default), 1 (Normal) or 2 (Hard)\n"
+         "  --ghost FILE        with --race: race against the run in the record file FILE\n"
          "  --practice SCENE    free practice on the track scene SCENE\n"
          "  --autopilot         let the driving bot drive\n"
          "  --target-fps N      frame rate cap in a window: 60, 30 or -1 for none\n";
@@ -102,6 +103,8 @@ Options Parse(int argc, char** argv) {
       if (auto n = whole(i, a, 0, 1000000, "a whole number")) (a == "--race" ? o.race : o.level) = static_cast<int>(*n);
     } else if (a == "--practice") {
       text(i, a, o.practice);
+    } else if (a == "--ghost") {
+      text(i, a, o.ghost);
     } else if (a == "--screenshot") {
       text(i, a, o.screenshot);
     } else if (a == "--script") {
@@ -124,6 +127,7 @@ Options Parse(int argc, char** argv) {
   if (o.error.empty()) {
     if (!o.command.empty() && !gameOption.empty()) o.error = "prefs takes no " + gameOption + " (only --data-dir)";
     else if (o.level >= 0 && o.race < 0) o.error = "--level goes with --race";
+    else if (!o.ghost.empty() && o.race < 0) o.error = "--ghost goes with --race";
     else if (o.race >= 0 && !o.practice.empty()) o.error = "--race and --practice cannot be combined";
     else if (!o.screenshot.empty() && !o.script.empty()) o.error = "--screenshot and --script cannot be combined (a script takes its own screenshots)";
     else if (!o.screenshot.empty() && o.frames && *o.frames == 0) o.error = "--screenshot needs at least one frame";

@@ -22,6 +22,7 @@ struct Options {
   int race = -1;          // --race N: start race N from the main menu
   int level = -1;         // --level K: its difficulty (0 Easy, 1 Normal, 2 Hard; default 0)
   std::string practice;   // --practice SCENE: free practice on a track
+  std::string ghost;      // --ghost FILE: with --race, race against the run in this record file
   std::vector<std::string> command;  // the prefs subcommand and its words ("prefs", "list")
   std::string error;
 };

@@ -45,6 +45,7 @@ void ApplyLaunchOptions(const Options& opt) {
   l.race = opt.race;
   l.level = opt.level;
   l.practice = opt.practice;
+  l.ghost = opt.ghost;
   if (opt.targetFps) {
     l.targetFrameRate = *opt.targetFps;
     Application::set_targetFrameRate(*opt.targetFps);

@@ -38,6 +38,7 @@ struct LaunchOptions {
   int race = -1;         // --race N
   int level = -1;        // --level K
   std::string practice;  // --practice SCENE
+  std::string ghost;     // --ghost FILE: with --race, a record file to race against
   int targetFrameRate = 0;  // --target-fps: wins over the saved setting; 0 when not given
   static LaunchOptions& Current();
 };

@@ -52,7 +52,36 @@ bool OpponentGhostLoaded() {
   return rec && rec->hasRec;
 }
 
-bool StartRace(int raceId, int level) {
+namespace {
+bool StartChosenRace(int raceId, int level, bool keepGhost);
+
+Sequence LoadGhostThenRace(Ref<RaceRecorder> rec, std::string file, int raceId, int level,
+                           std::function<void(bool)> done) {
+  co_await rec->LoadRecord(file);
+  bool started = false;
+  if (!rec || !rec->hasRec)
+    Log::Error(Str("race start: the ghost in ", file, " could not be loaded; race ", raceId, " is not started"));
+  else
+    started = StartChosenRace(raceId, level, true);
+  if (done) done(started);
+}
+}  // namespace
+
+void StartRaceAgainst(int raceId, int level, const std::string& ghostFile, std::function<void(bool)> done) {
+  RaceRecorder* rec = RaceRecorder::Instance;
+  if (!rec) {
+    Log::Error(Str("race start: there is no recorder to play the ghost; race ", raceId, " is not started"));
+    if (done) done(false);
+    return;
+  }
+  DontDestroyOnLoad(rec->gameObject());  // the race HUD removes it when the race is over
+  rec->StartSequence(LoadGhostThenRace(Ref<RaceRecorder>(rec), ghostFile, raceId, level, std::move(done)));
+}
+
+bool StartRace(int raceId, int level) { return StartChosenRace(raceId, level, false); }
+
+namespace {
+bool StartChosenRace(int raceId, int level, bool keepGhost) {
   std::optional<ChallengeChoice> choice = Choose(raceId, level);
   if (!choice) return false;
   const bool online = choice->Race.OnLine;
@@ -81,12 +110,14 @@ bool StartRace(int raceId, int level) {
     }
   }
   CarFilter::CopyFrom(choice->Race);
-  if (!online) RaceRecorder::Destroy();  // a fresh recorder; an online race keeps its opponent's ghost
+  // A fresh recorder, unless it holds the run to race against.
+  if (!online && !keepGhost) RaceRecorder::Destroy();
   RaceEnvironment::Init(&*choice);
   Log::Info(Str("race start: race ", raceId, " level ", level, " on ", scene, extra.empty() ? "" : " + ", extra));
   GameEnvironment::LoadLevel(scene, extra, Resources::Load(kLoadingScreen));
   return true;
 }
+}  // namespace
 
 bool StartPractice(const std::string& sceneName) {
   if (sceneName.empty() || !SceneManager::Exists(sceneName)) {
@@ -122,6 +153,7 @@ void ReportFinish(const std::string& finishedBy, const std::string& replay) {
   RunReport::Set("laps", LapCounter::Instance ? LapCounter::Instance->LapsDone() : 0);
   RunReport::Set("elapsed", GameGUI::Instance ? GameGUI::Instance->ElapsetTime : 0.0f);
   RunReport::Set("finished_by", finishedBy);
+  if (const RaceRecorder* rec = RaceRecorder::Current(); rec && rec->hasRec) RunReport::Set("ghost_score", rec->Scores);
   if (replay.empty())
     RunReport::SetJson("replay", "null");
   else
@@ -138,14 +170,21 @@ void InstallCommandLineStart() {
     const LaunchOptions& o = LaunchOptions::Current();
     // A refusal says why in the log (unknown race or level, missing track, a car the race does
     // not admit); that line is also the reason the run reports.
-    std::string reason = o.race >= 0 ? "the race could not start" : "no such track";
+    static std::string reason;
+    reason = o.race >= 0 ? "the race could not start" : "no such track";
     static const int listener = 0;
-    Log::messageReceived().Add(&listener, [&reason](const std::string& message, const std::string&, LogType type) {
+    Log::messageReceived().Add(&listener, [](const std::string& message, const std::string&, LogType type) {
       if (type == LogType::Error) reason = message;
     });
-    bool ok = o.race >= 0 ? StartRace(o.race, o.level < 0 ? 0 : o.level) : StartPractice(o.practice);
-    Log::messageReceived().RemoveAll(&listener);
-    if (!ok) RunReport::Fail(reason);
+    auto finish = [](bool ok) {
+      Log::messageReceived().RemoveAll(&listener);
+      if (!ok) RunReport::Fail(reason);
+    };
+    const int level = o.level < 0 ? 0 : o.level;
+    if (o.race >= 0 && !o.ghost.empty())
+      StartRaceAgainst(o.race, level, o.ghost, finish);  // the ghost is read over a few frames first
+    else
+      finish(o.race >= 0 ? StartRace(o.race, level) : StartPractice(o.practice));
   });
 }
 

@@ -3,6 +3,7 @@
 // race state and load the track behind the loading screen (GameEnvironment::LoadLevel). The
 // main menu's race and practice buttons call these; the command line (--race N --level K,
 // --practice SCENE) goes through the main menu and ends up here too.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ std::optional<ChallengeChoice> Choose(int raceId, int level);
 // line) when there is no such race or level, or when the race is an online event and no
 // opponent's ghost is loaded to race against; nothing changes then.
 bool StartRace(int raceId, int level);
+// Reads the record file `ghostFile` into the recorder, keeps it across the scene change, then
+// starts the race against that run (an online race needs one to start at all). What could not
+// be done is logged, and `done` hears whether the race started.
+void StartRaceAgainst(int raceId, int level, const std::string& ghostFile,
+                      std::function<void(bool started)> done = nullptr);
 
 // An opponent's recorded run is loaded: an online race is raced against it, and without one it
 // can be neither started nor won.
