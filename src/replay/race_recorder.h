@@ -29,7 +29,7 @@ class RaceRecorder : public platform::Component {
   static RaceRecorder* Current();
   static constexpr const char* kTemplate = "RaceRecorder";
 
-  static int Side;  // side of the start grid: +1, 0 or -1
+  static int Side;                             // side of the start grid: +1, 0 or -1
   static platform::CallbackList<> OnPlayStop;  // raised once when playback stops
 
   bool Enabled = true;                      // master switch: every operation does nothing while false

@@ -120,8 +120,8 @@ TEST(GhostOption, GoesWithARaceAndAnUnreadableFileEndsTheRunWithAnError) {
   EXPECT_EQ(slipangle_test::RunPlayer("--race 8 --ghost").code, 2);
   slipangle_test::TempDir dir;
   const std::string data = dir.path().string();
-  auto r = slipangle_test::RunPlayer("--headless --race 40 --ghost '" + data + "/missing' --json --seconds 30 --data-dir '" +
-                                     data + "'");
+  auto r = slipangle_test::RunPlayer("--headless --race 40 --ghost '" + data +
+                                     "/missing' --json --seconds 30 --data-dir '" + data + "'");
   EXPECT_EQ(r.code, 1);
   nlohmann::json j = Report(r);
   ASSERT_TRUE(j.is_object()) << r.out;

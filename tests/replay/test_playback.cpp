@@ -257,7 +257,8 @@ TEST_F(LoadRecordTest, AFileWithoutARunLeavesNothingReadyAndSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path file = dir.path() / c.name;
-    if (c.write) std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
+    if (c.write)
+      std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
     ASSERT_TRUE(Load(file));
     EXPECT_FALSE(rec->hasRec);
     EXPECT_FALSE(rec->HasRec());
@@ -373,7 +374,7 @@ TEST_F(GhostRaceTest, TheLoadedRunRacesBesideThePlayerAsACarWithoutPhysics) {
   header.PaintId = 1;
   std::vector<RecPos> frames;
   for (int i = 0; i <= 40; ++i) {
-    RecPos f = At(static_cast<float>(i), 25, i > 10 && i < 20, i > 30);
+    RecPos f = At(static_cast<float>(i), 25, i > 10 && i<20, i> 30);
     f.Pos = Vector3(static_cast<float>(i), 0.3f, -40);
     f.Rot = Quaternion::Euler(0, 90, 0);
     frames.push_back(f);
