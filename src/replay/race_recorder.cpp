@@ -292,7 +292,7 @@ void RaceRecorder::PlaceOn(const RecPos& frame) {
 }
 
 void RaceRecorder::VideoPos(int idx) {
-  if (PlayList.empty()) return;
+  if (!Enabled || PlayList.empty()) return;
   PlayIdx = Mathf::Clamp(idx, 0, static_cast<int>(PlayList.size()) - 1);
   PlaceOn(PlayList[static_cast<std::size_t>(PlayIdx)]);
   if (isPlay) {

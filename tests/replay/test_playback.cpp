@@ -140,6 +140,9 @@ TEST_F(PlaybackTest, VideoPosPutsTheCarOnAFrameWithinTheList) {
   }
   EXPECT_FLOAT_EQ(rec->VideoProgress(), 0.75f);
   EXPECT_FALSE(rec->isPlay) << "placing is not playing";
+  rec->Enabled = false;
+  rec->VideoPos(1);
+  EXPECT_FLOAT_EQ(X(), 3.0f) << "a disabled recorder places nothing";
 }
 
 TEST_F(PlaybackTest, ScrubbingWhilePlayingGoesOnFromThereAndTheLastFrameEndsIt) {
