@@ -126,8 +126,6 @@ bool RenderModule::Frustum::Contains(const Bounds& b) const {
   return true;
 }
 
-bool RenderModule::InFrustum(const Camera& camera, const Bounds& b) { return Frustum::Of(camera).Contains(b); }
-
 void RenderModule::UpdateVisibility() {
   std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
   // The frame build of this frame reuses what each camera saw (nothing moves in between).

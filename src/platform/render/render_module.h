@@ -98,8 +98,6 @@ class RenderModule : public EngineModule {
     static Frustum Of(const Camera& camera);
     bool Contains(const Bounds& worldBounds) const;  // touches counts
   };
-  // Whether a world box is inside a camera's view volume.
-  static bool InFrustum(const Camera& camera, const Bounds& worldBounds);
 
   // Builds the frame without drawing it (tests and the benchmark read it).
   void BuildFrame(RenderFrame& frame);

@@ -234,10 +234,11 @@ void UIModule::ProcessPointer(int id, Vector2 pos, bool pressedNow, bool release
 
   // Hover (the mouse always; a finger while it is down).
   GameObject* oldHover = st.hover.get();
-  GameObject* newHover = (id == -1 || held || pressedNow) ? hitRef.get() : nullptr;
+  const bool hovers = id == -1 || held || pressedNow;
+  GameObject* newHover = hovers ? hitRef.get() : nullptr;
   if (oldHover != newHover) {
     if (oldHover) ExecuteHierarchy<IPointerExitHandler>(oldHover, [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
-    st.hover = newHover = (id == -1 || held || pressedNow) ? hitRef.get() : nullptr;
+    st.hover = newHover = hovers ? hitRef.get() : nullptr;  // the exit handlers may have destroyed it
     if (newHover) ExecuteHierarchy<IPointerEnterHandler>(newHover, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
   }
   d.pointerCurrentRaycast = hitRef.get();
