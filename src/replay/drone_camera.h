@@ -37,4 +37,7 @@ class DroneCamera : public platform::Component {
   // Circles the target for `seconds` of game time; the chase stays off until ResetPosition.
   void Orbit(float seconds);
   bool chasing() const { return EnableUpdate; }
+
+ private:
+  bool EnableUpdate = false;  // chase active; false while orbiting
 };
