@@ -17,9 +17,14 @@ namespace content {
 
 namespace {
 
-// The camera rides this far above the mount. The mount starts level with the car's origin and
-// the vertical wander takes it 2.5 m below that, which would put the lens in the tarmac.
-constexpr float kCameraLift = 2.5f;
+// The camera rides this far above the mount. The mount starts level with the car's origin,
+// which sits on the road, and the vertical wander takes it 2.5 m below that.
+constexpr float kCameraLift = 3;
+// Bank per unit of the mount's sideways motion per frame. At the drone's own default the roll
+// sits at its 15 degree limit whenever the drone flies across the world's x axis faster than
+// about 1 m/s (at 60 frames a second), which in a race is nearly always; at 2 it follows the
+// sideways speed up to about 8 m/s and rarely reaches the limit.
+constexpr float kRollAngle = 2;
 
 // Four rotors a few hertz apart beat against each other; a breath of filtered noise is the air
 // they push. Whole cycles of every tone fit the clip, so it loops without a seam.
@@ -50,6 +55,7 @@ AudioClip* DroneHum() {
 
 void BuildDroneCamera(GameObject& root) {
   auto* drone = root.AddComponent<DroneCamera>();
+  drone->RollAngle = kRollAngle;
   GameObject* mount = GameObject::Create("CamPos");
   mount->transform()->SetParent(root.transform(), false);
   GameObject* pivot = GameObject::Create("CameraPos");
