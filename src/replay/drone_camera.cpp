@@ -34,7 +34,8 @@ void DroneCamera::Start() {
   CosA = 0.9659258f;
   Transform* mount = CamPos.get();
   Transform* pivot = CameraPos.get();
-  if (!mount || !pivot) Log::Warning(Str("drone camera ", gameObject()->name(), ": the rig has no CamPos or CameraPos; it films nothing"));
+  if (!mount || !pivot)
+    Log::Warning(Str("drone camera ", gameObject()->name(), ": the rig has no CamPos or CameraPos; it films nothing"));
   if (Transform* target = Target.get()) {
     transform()->SetPositionAndRotation(target->position() - target->forward() * maxDistance, target->rotation());
     if (pivot) pivot->LookAt(target->position());
@@ -115,10 +116,10 @@ Sequence DroneCamera::Wandering(Wander axis) {
     if (!mount) co_return;
     const Vector3 from = mount->localPosition();
     Vector3 goal = from;
-    const bool first = Heads();
+    const bool heads = Heads();  // vertical: move or hold; horizontal: sideways or along
     if (axis == Wander::Vertical) {
-      if (first) goal.y = StartCam.y + Random(-DownDistance, UpDistance);
-    } else if (first) {
+      if (heads) goal.y = StartCam.y + Random(-DownDistance, UpDistance);
+    } else if (heads) {
       goal.x = StartCam.x + Random(-LeftRightDistance, LeftRightDistance);
     } else {
       goal.z = StartCam.z + Random(-ForwardBackDistance, ForwardBackDistance);

@@ -34,8 +34,8 @@ class DroneCamera : public platform::Component {
   float UpDownPauseMin = 1, UpDownPauseMax = 1;
   float LeftRightDistance = 5, ForwardBackDistance = 5;
   float MinMoveTime = 1, MaxMoveTime = 5;
-  float RollAngle = 15;     // bank per unit of sideways motion of the mount per frame
-  float RollSmoosh = 0.2f;  // fraction per frame the pivot moves towards its new aim
+  float RollAngle = 15;          // bank per unit of sideways motion of the mount per frame
+  float RollSmoosh = 0.2f;       // fraction per frame the pivot moves towards its new aim
   std::uint32_t randomSeed = 1;  // the wander's dice: a given seed films a replay the same way
 
   platform::Ref<platform::Transform> Target;     // the played car
@@ -43,10 +43,10 @@ class DroneCamera : public platform::Component {
   platform::Ref<platform::Transform> CameraPos;  // the aiming pivot that carries the camera
   platform::Ref<PlaySound> Sound;                // the drone's own sound source
 
-  float SoundVol = 1;                  // master volume when the drone started
-  platform::Vector3 CamLocPos{0};      // world position of the mount in the previous frame
-  platform::Vector3 StartCam{0};       // local position of the mount at start
-  float CosA = 0.9659258f;             // bank limit of the up vector (cos 15 degrees)
+  float SoundVol = 1;              // master volume when the drone started
+  platform::Vector3 CamLocPos{0};  // world position of the mount in the previous frame
+  platform::Vector3 StartCam{0};   // local position of the mount at start
+  float CosA = 0.9659258f;         // bank limit of the up vector (cos 15 degrees)
 
   // Stops the wander and any orbit, puts the mount back at its origin and starts over
   // (the viewer calls it after scrubbing).

@@ -15,8 +15,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
-#include "platform/render/render_module.h"
-#include "platform/run_report.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui/widgets.h"
@@ -24,6 +22,7 @@
 #include "race/game_gui.h"
 #include "race/race_catalogue.h"
 #include "race/race_launch.h"
+#include "replay/bot_race_fixture.h"
 #include "replay/drone_camera.h"
 #include "replay/tech1.h"
 #include "support/engine_fixture.h"
@@ -87,11 +86,11 @@ TEST_F(DroneTest, FliesAtTheSpeedItsDistanceAsksFor) {
     float speed;
   };
   const std::vector<Case> cases = {
-      {2, 1},         // closer than minDistance
-      {5, 1},         // at minDistance: minSpeed
-      {12.5f, 15.5f}, // 7.5 past minDistance is half of maxDistance (not 3/4 of the 10 between them)
-      {20, 30},       // minDistance + maxDistance: maxSpeed
-      {60, 30},       // and no faster beyond it
+      {2, 1},          // closer than minDistance
+      {5, 1},          // at minDistance: minSpeed
+      {12.5f, 15.5f},  // 7.5 past minDistance is half of maxDistance (not 3/4 of the 10 between them)
+      {20, 30},        // minDistance + maxDistance: maxSpeed
+      {60, 30},        // and no faster beyond it
   };
   Step();
   for (const Case& c : cases) {
@@ -141,7 +140,8 @@ TEST_F(DroneTest, AVerticalHoldKeepsTheMountStillForAWholeMoveAndThenRests) {
   // The first and last runs are cut by the start and the end of the recording.
   for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
     const float seconds = static_cast<float>(runs[i].frames) / 60;
-    SCOPED_TRACE(testing::Message() << "run " << i << ": " << seconds << " s " << (runs[i].moving ? "moving" : "still"));
+    SCOPED_TRACE(testing::Message() << "run " << i << ": " << seconds << " s "
+                                    << (runs[i].moving ? "moving" : "still"));
     if (runs[i].moving) {
       EXPECT_LE(seconds, kMove + 2 * frame);
       continue;
@@ -168,10 +168,7 @@ TEST_F(DroneTest, BanksIntoTheMountsSidewaysMotionNoFurtherThanTheRollLimit) {
   };
   const float small = std::atan(0.01f * drone->RollAngle) * Mathf::Rad2Deg;
   const std::vector<Case> cases = {
-      {0, 0},
-      {0.01f, -small},
-      {-0.01f, small},
-      {0.1f, -15},  // a bank of 1.5 would tilt the up vector 56 degrees
+      {0, 0},   {0.01f, -small}, {-0.01f, small}, {0.1f, -15},  // a bank of 1.5 would tilt the up vector 56 degrees
       {-5, 15},
   };
   for (const Case& c : cases) {
@@ -362,17 +359,7 @@ TEST_F(Tech1Test, TextThatIsNotANumberLeavesTheParameterAsItWas) {
 
 // ---- the real template on a real track ----
 
-class DroneRealRace : public slipangle_test::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    content::RegisterContent();
-    RenderModule::Get()->set_drawFrames(false);
-    LaunchOptions::Current().autopilot = true;
-    SceneManager::LoadScene("main_menu");
-    Step(2);
-  }
-};
+class DroneRealRace : public slipangle_test::BotRaceTest {};
 
 TEST_F(DroneRealRace, FilmsTheBotsCarFromASaneDistanceAndTunesLive) {
   ASSERT_TRUE(RaceLaunch::StartRace(8, 0));

@@ -86,12 +86,10 @@ GameObject* Box(const std::string& name, Transform* parent, Vector2 topLeft, Vec
   return go;
 }
 
+// A text filling its parent, which takes the clicks.
 Text* Caption(Transform* parent, const std::string& text, int size, Color color, TextAnchor align) {
-  GameObject* go = ui::UIObject("Text", parent);
-  ui::RectOf(go)->Stretch();
-  auto* t = go->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = size;
+  Text* t = ui::MakeText("Text", parent, text, size, {0.5f, 0.5f}, {0, 0});
+  ui::RectOf(t->gameObject())->Stretch();
   t->color = color;
   t->alignment = align;
   t->raycastTarget = false;
@@ -124,8 +122,8 @@ void BuildTech1(GameObject& root) {
     input->textComponent = Caption(field->transform(), "", 17, kDark, TextAnchor::MiddleCenter);
     tech->*b.field = input;
   }
-  GameObject* close =
-      Box("Close", panel->transform(), {2 * kColumn - 130, kTop + kPerColumn * kRow + 8}, {140, 40}, Color(0.2f, 0.42f, 0.85f, 1));
+  GameObject* close = Box("Close", panel->transform(), {2 * kColumn - 130, kTop + kPerColumn * kRow + 8}, {140, 40},
+                          Color(0.2f, 0.42f, 0.85f, 1));
   Caption(close->transform(), "Close", 20, kLight, TextAnchor::MiddleCenter);
   close->AddComponent<Button>()->onClick.AddPersistent(&root, "Hide");
 }
