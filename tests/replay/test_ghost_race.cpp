@@ -17,6 +17,7 @@
 #include "platform/scene.h"
 #include "race/game_gui.h"
 #include "race/race_launch.h"
+#include "replay/bot_race_fixture.h"
 #include "replay/ghost_racer.h"
 #include "replay/race_recorder.h"
 #include "replay/record_file.h"
@@ -27,17 +28,9 @@ using namespace platform;
 
 namespace {
 
-class GhostRaceEndToEnd : public slipangle_test::EngineTest {
+class GhostRaceEndToEnd : public slipangle_test::BotRaceTest {
  protected:
   static constexpr double kRaceSeconds = 6.0;
-  void SetUp() override {
-    EngineTest::SetUp();
-    content::RegisterContent();
-    RenderModule::Get()->set_drawFrames(false);
-    LaunchOptions::Current().autopilot = true;
-    SceneManager::LoadScene("main_menu");
-    Step(2);
-  }
   // From the go to the results, the race's clock cut short.
   nlohmann::json RunToTheFinish() {
     EXPECT_TRUE(StepUntil([] { return RaceEnvironment::isStart && Challenge_Level::Instance; }, 60 * 12));
