@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/boot/boot_content.h"
+#include "content/garage/garage_templates.h"
 #include "content/hud/race_hud.h"
 #include "content/replay/recorder_template.h"
 #include "content/showcase/showcase.h"
@@ -23,6 +24,7 @@ void RegisterContent() {
   RegisterTracks();
   RegisterHud();
   RegisterRecorder();
+  RegisterGarageTemplates();
 }
 
 }  // namespace content
