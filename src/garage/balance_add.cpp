@@ -63,7 +63,8 @@ void BalanceAdd::OnDestroy() {
 
 void BalanceAdd::UpdateBalance() {
   const std::string text = MoneyText(CurrentBalance());
-  if (Text* t = Txt.get()) t->text = text;
+  // A running count owns the overlay: jumping to the new amount first would flicker.
+  if (Text* t = Txt.get(); t && running_ == 0) t->text = text;
   if (Text* money = PlayerMoneyText.get()) money->text = text;
 }
 
@@ -114,6 +115,7 @@ Sequence BalanceAdd::CountUp(int from, int to) {
   AudioSource* sound = Sound.get();
   const AudioClip* clip = sound ? sound->clip.get() : nullptr;
   const float countTime = clip ? clip->length() : 0.0f;
+  if (Text* t = Txt.get()) t->text = MoneyText(from);
   co_await Swell(MaxFont);
   if (sound) sound->Play();
   float elapsed = 0;

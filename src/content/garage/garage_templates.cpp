@@ -71,15 +71,14 @@ void BuildNotice(GameObject& root, const char* titleKey) {
 }  // namespace
 
 void RegisterGarageTemplates() {
-  Resources::RegisterTemplate(UI_Pnl_NewCar::kRedDot, [](GameObject& root) {
+  RegisterUITemplate(UI_Pnl_NewCar::kRedDot, [](GameObject& root) {
     BuildDot(root, Color(0.95f, 0.15f, 0.12f, 1), {1, 1});
   });
-  Resources::RegisterTemplate(UI_Pnl_NewCar::kGreenDot, [](GameObject& root) {
+  RegisterUITemplate(UI_Pnl_NewCar::kGreenDot, [](GameObject& root) {
     BuildDot(root, Color(0.2f, 0.85f, 0.3f, 1), {0, 1});
   });
-  Resources::RegisterTemplate(NewItemShow::kCarTemplate, [](GameObject& root) { BuildNotice(root, "Garage.NewCar"); });
-  Resources::RegisterTemplate(NewItemShow::kWheelTemplate,
-                              [](GameObject& root) { BuildNotice(root, "Garage.NewWheel"); });
+  RegisterUITemplate(NewItemShow::kCarTemplate, [](GameObject& root) { BuildNotice(root, "Garage.NewCar"); });
+  RegisterUITemplate(NewItemShow::kWheelTemplate, [](GameObject& root) { BuildNotice(root, "Garage.NewWheel"); });
 }
 
 GameObject* AddBalanceDisplay(Text* moneyText) {
