@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/ads/ads_content.h"
 #include "content/boot/boot_content.h"
 #include "content/garage/garage_templates.h"
 #include "content/hud/race_hud.h"
@@ -25,6 +26,7 @@ void RegisterContent() {
   RegisterHud();
   RegisterRecorder();
   RegisterGarageTemplates();
+  RegisterAdsContent();
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/ads/ads_content.h"
 #include "content/boot/ui_build.h"
 #include "content/garage/garage_templates.h"
 #include "content/cars/car_templates.h"
@@ -321,6 +322,8 @@ void BuildMainMenu() {
   for (Text* t : canvas->GetComponentsInChildren<Text>(true)) t->color = Color::white();
   auto* standIn = canvas->AddComponent<MainMenuStandIn>();
   AddBalanceDisplay(moneyText);
+  // On phones the publisher's host offers credits for an advert.
+  if (Application::isMobilePlatform()) AddCreditAdvertButton(canvas->transform(), {0.5f, 0.76f});
   standIn->CarName = carName;
 
   // Practice: one button per track.

@@ -84,6 +84,7 @@ void RegisterGarageTemplates() {
 GameObject* AddBalanceDisplay(Text* moneyText) {
   Transform* parent = moneyText->transform()->parent();
   GameObject* overlay = UIObject("BalanceAdd", parent);
+  overlay->SetActive(false);  // the display starts once it is wired
   auto* from = static_cast<RectTransform*>(moneyText->transform());
   RectTransform* to = RectOf(overlay);
   to->SetAnchors(from->anchorMin(), from->anchorMax());
@@ -108,6 +109,7 @@ GameObject* AddBalanceDisplay(Text* moneyText) {
   display->MaxFont = moneyText->fontSize + 10;
   display->Sound = Ref<AudioSource>(coin);
   display->Error = Ref<AudioSource>(error);
+  overlay->SetActive(true);  // becomes the display and hides itself until the balance changes
   return overlay;
 }
 
