@@ -1,6 +1,8 @@
 #include "content/content.h"
 
+#include "content/ads/ads_content.h"
 #include "content/boot/boot_content.h"
+#include "content/garage/garage_templates.h"
 #include "content/hud/race_hud.h"
 #include "content/replay/drone_template.h"
 #include "content/replay/recorder_template.h"
@@ -25,6 +27,8 @@ void RegisterContent() {
   RegisterHud();
   RegisterRecorder();
   RegisterDroneCamera();
+  RegisterGarageTemplates();
+  RegisterAdsContent();
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "core/boot.h"
 
+#include "ads/adss.h"
 #include "core/text_manager.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -7,7 +8,7 @@
 using namespace platform;
 
 void Loading_The_Game::Init() {
-  // The advert bridge joins here once it exists: EnsurePersistent<ADSS>("ADSS");
+  EnsurePersistent<ADSS>("ADSS");
   EnsurePersistent<TextManager>("TextManager");
 }
 

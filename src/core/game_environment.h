@@ -17,6 +17,7 @@ namespace platform {
 class GameObject;
 }
 class CarManager;
+class AdsShowPlane;
 
 class GameEnvironment {
  public:
@@ -73,6 +74,9 @@ class GameEnvironment {
   // The car template's own CarManager (not a scene copy), or null. Valid until templates are
   // released (Resources::UnloadUnusedAssets): use it at once, keep the number.
   static CarManager* GetCarByIdx(int idx);
+  // The advert plan (the "AdsShowPlane" template's own component), loaded on first use and
+  // again after templates were released; null without the template.
+  static AdsShowPlane* AdsPlane();
 
   static void ResetStatics();  // tests
 };

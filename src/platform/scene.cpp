@@ -22,6 +22,7 @@ std::map<std::string, SceneEntry>& SceneRegistry() {
 struct TemplateEntry {
   std::string path;  // as registered: the asset is named after its last segment
   TemplateBuilder builder;
+  std::function<std::unique_ptr<Transform>()> makeRoot;  // empty: a plain Transform
 };
 std::map<std::string, TemplateEntry>& TemplateRegistry() {
   static std::map<std::string, TemplateEntry> r;
@@ -251,7 +252,12 @@ void SceneManager::PerformLoad(Engine& engine, const std::string& name, LoadScen
 // ---- Resources ----
 
 void Resources::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
-  TemplateRegistry()[Lower(path)] = {path, std::move(builder)};
+  TemplateRegistry()[Lower(path)] = {path, std::move(builder), {}};
+}
+
+void Resources::RegisterTemplate(const std::string& path, TemplateBuilder builder,
+                                 std::function<std::unique_ptr<Transform>()> makeRoot) {
+  TemplateRegistry()[Lower(path)] = {path, std::move(builder), std::move(makeRoot)};
 }
 
 void Resources::RegisterAsset(const std::string& path, AssetFactory factory) {
@@ -278,7 +284,7 @@ GameObject* Resources::Load(const std::string& path) {
   std::size_t slash = registered.find_last_of('/');
   std::string leaf = slash == std::string::npos ? registered : registered.substr(slash + 1);
   e->BeginBatch();
-  GameObject* root = e->CreateObject(leaf, nullptr);
+  GameObject* root = e->CreateObject(leaf, reg->second.makeRoot ? reg->second.makeRoot() : nullptr);
   TemplateBuilder builder = reg->second.builder;
   builder(*root);
   st.building = savedBuilding;

@@ -121,6 +121,10 @@ class Resources {
  public:
   // Template names are matched with letter case ignored ("QM_Cars/Car_ID_1" == "qm_cars/car_id_1").
   static void RegisterTemplate(const std::string& path, TemplateBuilder builder);
+  // A template whose root object gets the transform `makeRoot` makes (a UI template's root is
+  // a RectTransform, so the copy can be placed under a canvas or a button).
+  static void RegisterTemplate(const std::string& path, TemplateBuilder builder,
+                               std::function<std::unique_ptr<Transform>()> makeRoot);
   static void RegisterAsset(const std::string& path, AssetFactory factory);
   static bool HasTemplate(const std::string& path);
 

@@ -56,9 +56,9 @@ TEST_F(BootTest, BootSceneInitsAndMovesOnToTheMainMenuAfterThreeSeconds) {
   StepSeconds(0.2);
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "main_menu");
   Step();
-  // The stand-in garage shows the money and a label in the system language.
-  auto* money = GameObject::Find("Current_Money_Text")->GetComponent<Text>();
-  EXPECT_EQ(money->text, "Guthaben: 20 000 Cr.");
+  // The stand-in garage shows the money under a caption in the system language.
+  EXPECT_EQ(GameObject::Find("Current_Money_Text")->GetComponent<Text>()->text, "  20 000 Cr.");
+  EXPECT_EQ(GameObject::Find("Current_Money_Label")->GetComponent<Text>()->text, "GUTHABEN");
   EXPECT_EQ(GameObject::Find("Title")->GetComponent<Text>()->text, "GARAGE");
   EXPECT_EQ(FindObjectsOfType<TextManager>().size(), 1u);
   EXPECT_NE(MyDebug::instance, nullptr);

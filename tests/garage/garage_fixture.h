@@ -1,7 +1,9 @@
 #pragma once
 // The garage with its real content: the car templates, the wheel and paint lists, and a
 // garage manager on a scene with a "Car_Spawn_Position".
+#include "content/boot/ui_build.h"
 #include "content/content.h"
+#include "content/garage/garage_templates.h"
 #include "core/my_player_prefs.h"
 #include "core/progress_keys.h"
 #include "garage/balance_add.h"
@@ -29,6 +31,13 @@ class GarageTest : public EngineTest {
     GameManager* gm = GameManager::Create();
     Step();
     return gm;
+  }
+  // The garage's balance display over a money text on a canvas, as the garage builds it.
+  BalanceAdd* BalanceDisplay() {
+    platform::GameObject* canvas = content::ui::MakeCanvas("Canvas", nullptr);
+    platform::Text* money =
+        content::ui::MakeText("Current_Money_Text", canvas->transform(), "", 30, {0.5f, 0.8f}, {600, 40});
+    return content::AddBalanceDisplay(money)->GetComponent<BalanceAdd>();
   }
   // The shown car's CarManager once it has started.
   CarManager* ShownCar(GameManager* gm) {

@@ -90,17 +90,15 @@ TEST_F(GarageTest, SpeedUnitFollowsTheDeviceLanguage) {
 }
 
 TEST_F(GarageTest, TheFirstBalanceAssignmentDoesNotAnimateLaterChangesDo) {
-  auto* display = GameObject::Create("Balance")->AddComponent<BalanceAdd>();
+  auto* display = BalanceDisplay();
   MyPlayerPrefs::SetInt(ProgressKeys::PlayerMoney, 500);
   GameManager* gm = Garage();
-  EXPECT_EQ(display->Shows, 0) << "the start-up assignment shows the balance at once";
-  EXPECT_GE(display->Updates, 1);
+  EXPECT_EQ(display->running(), 0) << "the start-up assignment shows the balance at once";
+  EXPECT_EQ(display->Txt->text, "   500 Cr.");
   gm->set_Player_Money(800);
-  EXPECT_EQ(display->Shows, 1);
-  EXPECT_EQ(display->LastFrom, 500);
-  EXPECT_EQ(display->LastTo, 800);
+  EXPECT_EQ(display->running(), 1);
   gm->set_Player_Money(800);
-  EXPECT_EQ(display->Shows, 1) << "no change, no count-up";
+  EXPECT_EQ(display->running(), 1) << "no change, no count-up";
   EXPECT_EQ(MyPlayerPrefs::GetInt(ProgressKeys::PlayerMoney, 0), 800);
 }
 
@@ -116,7 +114,7 @@ TEST_F(GarageTest, BuyingTheShownCar) {
     MyPlayerPrefs::DeleteAll();
     content::RegisterContent();
     PhysicsModule::Require();
-    auto* display = GameObject::Create("Balance")->AddComponent<BalanceAdd>();
+    auto* display = BalanceDisplay();
     GameManager* gm = Garage();
     gm->Shown_Car_ID = 8;
     gm->Spawn_Shown_Car();
@@ -135,26 +133,27 @@ TEST_F(GarageTest, BuyingTheShownCar) {
       EXPECT_EQ(car->Owned_State, 1);
       EXPECT_EQ(MyPlayerPrefs::GetInt(ProgressKeys::SelectedCarID, -1), 8);
       EXPECT_EQ(gm->Current_Selected_Car.get(), car->gameObject());
-      EXPECT_EQ(display->Blinks, 0);
+      EXPECT_NE(display->Txt->color, Color(1, 0, 0, 1));
     } else {
       EXPECT_EQ(gm->Player_Money(), price - 1);
       EXPECT_FALSE(MyPlayerPrefs::HasKey(ProgressKeys::CarOwnedState(8)));
       EXPECT_EQ(car->Owned_State, 0);
       EXPECT_EQ(gm->Selected_Car_ID, 0);
-      EXPECT_EQ(display->Blinks, 1) << "too little credit opens the shop: the balance blinks";
+      EXPECT_EQ(display->Txt->color, Color(1, 0, 0, 1)) << "too little credit opens the shop: the balance flashes red";
     }
   }
 }
 
 TEST_F(GarageTest, TheShopOpensTheDealsOnlyOnAMobileWithInternet) {
-  auto* display = GameObject::Create("Balance")->AddComponent<BalanceAdd>();
+  auto* display = BalanceDisplay();
   GameManager* gm = Garage();
   gm->Main_Menu_1st_Car_Spawn();
   Step();
   GameObject* before = gm->Current_Shown_Car.get();
   gm->OpenShop();  // desktop: blink only
+  Step();
+  EXPECT_EQ(display->Txt->color, Color(1, 0, 0, 1));
   StepSeconds(1);
-  EXPECT_EQ(display->Blinks, 1);
   EXPECT_EQ(gm->Current_Shown_Car.get(), before);
 
   Application::set_platform(RuntimePlatform::Android);

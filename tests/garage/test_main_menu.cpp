@@ -32,8 +32,9 @@ TEST_F(GarageTest, TheMainMenuShowsTheSelectedCarTheMoneyAndTheWaysToRace) {
   auto* money = GameObject::Find("Current_Money_Text")->GetComponent<Text>();
   EXPECT_NE(money->text.find("1 234 567 Cr."), std::string::npos) << money->text;
   gm->set_Player_Money(1000);
-  Step();
-  EXPECT_NE(money->text.find("1 000 Cr."), std::string::npos) << "the money follows the balance";
+  StepSeconds(3);  // the count-down to the new balance
+  EXPECT_EQ(money->text, "  1 000 Cr.") << "the money follows the balance";
+  EXPECT_TRUE(money->gameObject()->activeSelf());
 
   for (const std::string& track : content::RaceTrackScenes())
     EXPECT_NE(GameObject::Find("Canvas/Practice_" + track), nullptr) << track;

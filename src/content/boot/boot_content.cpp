@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/ads/ads_content.h"
 #include "content/boot/ui_build.h"
+#include "content/garage/garage_templates.h"
 #include "content/cars/car_templates.h"
 #include "content/content_files.h"
 #include "content/showcase/visuals.h"
@@ -192,16 +194,6 @@ void BuildBoot() {
       ->AddComponent<LocalTxt>();
 }
 
-std::string GroupThousands(int v) {
-  std::string digits = std::to_string(v < 0 ? -static_cast<long long>(v) : v);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i && (digits.size() - i) % 3 == 0) out += ' ';
-    out += digits[i];
-  }
-  return (v < 0 ? "-" : "") + out;
-}
-
 // ---- menu sounds ----
 
 // A calm four-bar arpeggio (A minor, F, C, G), looped under the menus.
@@ -311,7 +303,7 @@ std::string TrackLabel(const std::string& scene) {
 // showroom, the money, and a practice button per track and a race button per race and level.
 void BuildMainMenu() {
   GameObject* gmObject = GameObject::Create("GameManager");
-  GameManager* gm = gmObject->AddComponent<GameManager>();
+  gmObject->AddComponent<GameManager>();
   BuildShowroom();
   // Where the selected car's own sound plays when it is chosen.
   GameObject::Create("Select_Car_Sound")->AddComponent<AudioSource>()->playOnAwake = false;
@@ -320,13 +312,18 @@ void BuildMainMenu() {
       ->gameObject()
       ->AddComponent<LocalTxt>()
       ->ToUpper = true;
-  int money = MyPlayerPrefs::GetInt(ProgressKeys::PlayerMoney, gm->Default_Player_Money);
-  Text* moneyText = MakeText("Current_Money_Text", canvas->transform(), "MainMenu.Money", 30, {0.5f, 0.84f}, {800, 50});
-  moneyText->gameObject()->AddComponent<LocalTxt>()->val = GroupThousands(money) + " Cr.";
+  MakeText("Current_Money_Label", canvas->transform(), "MainMenu.Credits", 18, {0.5f, 0.865f}, {800, 28})
+      ->gameObject()
+      ->AddComponent<LocalTxt>()
+      ->ToUpper = true;
+  // The balance display keeps this text current and animates every change of the balance.
+  Text* moneyText = MakeText("Current_Money_Text", canvas->transform(), "", 30, {0.5f, 0.83f}, {800, 44});
   Text* carName = MakeText("Car_Name", canvas->transform(), "", 24, {0.5f, 0.12f}, {800, 40});
   for (Text* t : canvas->GetComponentsInChildren<Text>(true)) t->color = Color::white();
   auto* standIn = canvas->AddComponent<MainMenuStandIn>();
-  standIn->MoneyText = moneyText;
+  AddBalanceDisplay(moneyText);
+  // On phones the publisher's host offers credits for an advert.
+  if (Application::isMobilePlatform()) AddCreditAdvertButton(canvas->transform(), {0.5f, 0.76f});
   standIn->CarName = carName;
 
   // Practice: one button per track.
@@ -381,10 +378,6 @@ void MainMenuStandIn::Start() {
 void MainMenuStandIn::Update() {
   GameManager* gm = GameManager::Instance;
   if (!gm) return;
-  if (Text* t = MoneyText.get(); t && gm->Player_Money() != shownMoney_) {
-    shownMoney_ = gm->Player_Money();
-    t->text = FormatText(GameEnvironment::LocalText("MainMenu.Money"), {GroupThousands(gm->Player_Money()) + " Cr."});
-  }
   GameObject* car = gm->Current_Selected_Car.get();
   const CarManager* cm = car ? car->GetComponent<CarManager>() : nullptr;
   const int id = cm ? cm->Car_ID : -1;

@@ -13,12 +13,11 @@ class Text;
 namespace content {
 
 // The main-menu stand-in's own logic until the garage screens exist: shows the selected car
-// on "Car_Spawn_Position" when the menu starts, keeps the money and the car's name current,
+// on "Car_Spawn_Position" when the menu starts, keeps the car's name current,
 // and starts practice runs and races from its buttons.
 class MainMenuStandIn : public platform::Component {
  public:
   SA_COMPONENT(MainMenuStandIn)
-  platform::Ref<platform::Text> MoneyText;
   platform::Ref<platform::Text> CarName;
 
   MainMenuStandIn();
@@ -29,7 +28,6 @@ class MainMenuStandIn : public platform::Component {
   void Race(const std::string& raceAndLevel);
 
  private:
-  long long shownMoney_ = -1;
   int shownCar_ = -1;
 };
 

@@ -174,4 +174,8 @@ bool RectTransform::ContainsScreenPoint(Vector2 p) const {
   return rect().Contains(ScreenToLocal(p));
 }
 
+void RegisterUITemplate(const std::string& path, TemplateBuilder builder) {
+  Resources::RegisterTemplate(path, std::move(builder), [] { return std::make_unique<RectTransform>(); });
+}
+
 }  // namespace platform

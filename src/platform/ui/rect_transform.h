@@ -10,6 +10,7 @@
 #include <array>
 
 #include "platform/gameobject.h"
+#include "platform/scene.h"
 #include "platform/render/rect.h"
 
 namespace platform {
@@ -75,5 +76,9 @@ class RectTransform : public Transform {
   bool screenSized_ = false;
   Vector2 screenSize_{0, 0};
 };
+
+// A template whose root is a UI object (a RectTransform), so its copies can be placed under a
+// canvas or a button.
+void RegisterUITemplate(const std::string& path, TemplateBuilder builder);
 
 }  // namespace platform
