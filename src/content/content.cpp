@@ -2,6 +2,7 @@
 
 #include "content/boot/boot_content.h"
 #include "content/hud/race_hud.h"
+#include "content/online/service_template.h"
 #include "content/replay/recorder_template.h"
 #include "content/showcase/showcase.h"
 #include "content/track/freedrive.h"
@@ -23,6 +24,7 @@ void RegisterContent() {
   RegisterTracks();
   RegisterHud();
   RegisterRecorder();
+  RegisterOnline();
 }
 
 }  // namespace content
