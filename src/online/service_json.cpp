@@ -18,9 +18,12 @@ int NestingDepth(std::string_view text, int limit) {
   bool inString = false, escaped = false;
   for (char c : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
       continue;
     }
     if (c == '"') {
@@ -62,7 +65,8 @@ void MemberReader::Int(const char* name, int& out) {
     out = static_cast<int>(it->get<unsigned long long>());
     return;
   }
-  if (it->is_number_integer() && !it->is_number_unsigned() && it->get<long long>() >= lo && it->get<long long>() <= hi) {
+  if (it->is_number_integer() && !it->is_number_unsigned() && it->get<long long>() >= lo &&
+      it->get<long long>() <= hi) {
     out = static_cast<int>(it->get<long long>());
     return;
   }

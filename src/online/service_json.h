@@ -3,12 +3,11 @@
 // body that is not JSON, too large or nested absurdly deep is refused whole; a member of the
 // wrong kind keeps its default and is counted, so the caller can say so in one log line.
 #include <cstddef>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "online/user_service.h"
 

@@ -68,7 +68,8 @@ bool IsAccountKey(const std::string& key) {
 
 // Saved control positions and the advert counter belong to this device: a download deletes them.
 bool IsDeviceKey(const std::string& key) {
-  return key.find(ProgressKeys::SetPosSuffix) != std::string::npos || key.find(ProgressKeys::ShowCount) != std::string::npos;
+  return key.find(ProgressKeys::SetPosSuffix) != std::string::npos ||
+         key.find(ProgressKeys::ShowCount) != std::string::npos;
 }
 
 // The shortest text that reads back as the same float ("1", "0.25", "1e+30").
@@ -89,7 +90,9 @@ bool ParseFloat(const std::string& text, float& out) {
 }
 
 void ReportWrongKinds(const char* what, int count) {
-  if (count > 0) Log::Warning(Str("online service: ", count, " member(s) of the ", what, " had the wrong kind and were left at their defaults"));
+  if (count > 0)
+    Log::Warning(Str("online service: ", count, " member(s) of the ", what,
+                     " had the wrong kind and were left at their defaults"));
 }
 
 // Writes a downloaded saved game into the store, entry by entry.
@@ -224,16 +227,17 @@ WebRequestOptions UserService::RequestOptions() const {
 void UserService::Register(const std::string& email, const std::string& pass, const std::string& name) {
   UserService* s = Live("register");
   if (!s) return;
-  s->Send(RestRequeser::Post(s->UrlRegister, {{"name", name}, {"email", email}, {"password", pass}}, s->RequestOptions()),
-          [](const json& body) {
-            int wrong = 0;
-            std::optional<UserData> d = online::UserDataOf(body, wrong);
-            ReportWrongKinds("register answer", wrong);
-            if (!d || d->token.empty()) return false;
-            Token = d->token;
-            OnRegister.Raise(*d);
-            return true;
-          });
+  s->Send(
+      RestRequeser::Post(s->UrlRegister, {{"name", name}, {"email", email}, {"password", pass}}, s->RequestOptions()),
+      [](const json& body) {
+        int wrong = 0;
+        std::optional<UserData> d = online::UserDataOf(body, wrong);
+        ReportWrongKinds("register answer", wrong);
+        if (!d || d->token.empty()) return false;
+        Token = d->token;
+        OnRegister.Raise(*d);
+        return true;
+      });
 }
 
 void UserService::Login(const std::string& email, const std::string& pass) {
@@ -352,8 +356,8 @@ void UserService::SendTrack(int Rate, const std::string& Base64) {
     Log::Warning("online service: there is no current car, so the ghost upload is not sent");
     return;
   }
-  Url::Fields fields = {{"token", TokenValue()},  {"track_id", track}, {"score", std::to_string(Rate)},
-                        {"data", Base64},         {"tag", GetTag()}, {"multiplier", FloatText(car->Score_Multiplier)}};
+  Url::Fields fields = {{"token", TokenValue()}, {"track_id", track}, {"score", std::to_string(Rate)},
+                        {"data", Base64},        {"tag", GetTag()},   {"multiplier", FloatText(car->Score_Multiplier)}};
   s->Send(RestRequeser::Post(s->UrlSendTrack, fields, s->RequestOptions()), [](const json&) {
     OnSendTrack.Raise();
     return true;

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/events.h"
 #include "platform/gameobject.h"
@@ -19,7 +18,7 @@
 namespace platform {
 class WebRequest;
 struct WebRequestOptions;
-}
+}  // namespace platform
 
 class UserService : public platform::Component {
  public:
@@ -105,7 +104,7 @@ class UserService : public platform::Component {
   static void Change(const std::string& name);
   static void LoadOnLineSetup(int challenge_ID);
   static void SendTrack(int Rate, const std::string& Base64);
-  static void GetTopList();    // needs a Token
+  static void GetTopList();        // needs a Token
   static void GetGhost(int User);  // needs a Token
 
   // The saved game of the preference store as the upload text.

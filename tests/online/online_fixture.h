@@ -28,8 +28,8 @@ struct Heard {
   std::vector<std::string> ghosts;
 
   std::size_t total() const {
-    return errors.size() + registered.size() + loggedIn.size() + changed.size() + gotUserData + mailSent +
-           trackSent + gotSetup + topLists.size() + ghosts.size();
+    return errors.size() + registered.size() + loggedIn.size() + changed.size() + gotUserData + mailSent + trackSent +
+           gotSetup + topLists.size() + ghosts.size();
   }
   void Listen() {
     UserService::OnError.Add([this](const std::string& e) { errors.push_back(e); });
@@ -54,9 +54,8 @@ class OnlineTest : public EngineTest {
     platform::Application::set_platform(platform::RuntimePlatform::Android);
     platform::Application::set_version("1.2.5");
     heard.Listen();
-    platform::Log::messageReceived().Add([this](const std::string& m, const std::string&, platform::LogType) {
-      logLines.push_back(m);
-    });
+    platform::Log::messageReceived().Add(
+        [this](const std::string& m, const std::string&, platform::LogType) { logLines.push_back(m); });
   }
   void TearDown() override {
     // Secrets never reach a log line, whatever the test did.

@@ -31,9 +31,9 @@ class ServiceDouble {
   struct Received {
     std::string method;
     std::string path;
-    std::string target;            // path and query exactly as sent
-    platform::Url::Fields query;   // decoded, in order
-    platform::Url::Fields form;    // POST body, decoded, in order
+    std::string target;                                // path and query exactly as sent
+    platform::Url::Fields query;                       // decoded, in order
+    platform::Url::Fields form;                        // POST body, decoded, in order
     std::string Field(const std::string& name) const;  // from the query or the form
   };
 

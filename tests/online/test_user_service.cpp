@@ -29,7 +29,8 @@ std::vector<std::string> Names(const Url::Fields& fields) {
 }
 
 std::string UserAnswer(const std::string& token, const std::string& name, const std::string& save = "") {
-  nlohmann::json d = {{"id", 12}, {"email", "ann@example.org"}, {"name", name}, {"token", token}, {"created", "2026-01-02"}};
+  nlohmann::json d = {
+      {"id", 12}, {"email", "ann@example.org"}, {"name", name}, {"token", token}, {"created", "2026-01-02"}};
   if (!save.empty()) d["data"] = save;
   return nlohmann::json{{"errorCode", 0}, {"data", d}}.dump();
 }
@@ -51,7 +52,8 @@ TEST_F(OnlineTest, RegisterLoginChangeAndGetCarryTheSavedGameToAnotherDevice) {
   ServiceDouble::Received reg = service.last("/register");
   EXPECT_EQ(reg.method, "POST");
   // Form fields in the documented order; the password's '&', '=' and '?' survive the encoding.
-  EXPECT_THAT(reg.form, ElementsAre(Pair("name", "Ann"), Pair("email", "ann@example.org"), Pair("password", kSecretPassword)));
+  EXPECT_THAT(reg.form,
+              ElementsAre(Pair("name", "Ann"), Pair("email", "ann@example.org"), Pair("password", kSecretPassword)));
 
   service.Script("/login", UserAnswer(kSecretToken, "Ann the Quick"));
   UserService::Login("ann@example.org", kSecretPassword);
@@ -121,10 +123,10 @@ TEST_F(OnlineTest, ADownloadedSaveNeverWritesDeviceOrAccountKeysAndSkipsValuesTh
                                         {"Player_Money", "I", "12x"},
                                         {"GyroSens", "F", "nan"},
                                         {"Selected_Car_ID", "I", "99999999999"},
-                                        {"Car_ID2 Livery", "I", "4"},            // kept as a string here
+                                        {"Car_ID2 Livery", "I", "4"},  // kept as a string here
                                         {"Tutorial drift", "X", "1"},
                                         {"", "I", "1"},
-                                        {"Car_ID_3_Owned_State", "I", "1"},      // the one good entry
+                                        {"Car_ID_3_Owned_State", "I", "1"},  // the one good entry
                                     })));
   UserService::GetUserData();
   ASSERT_TRUE(StepUntilHeard());
@@ -225,7 +227,9 @@ TEST_F(OnlineTest, AGhostSentWithTheCarsMultiplierComesBackAsTheSameRecordFile) 
   EXPECT_EQ(sent.Field("tag"), R"({"Platform":11})");
   EXPECT_EQ(sent.Field("multiplier"), "1.1");
 
-  service.Script("/gettrack", nlohmann::json{{"errorCode", 0}, {"data", {{"user_id", 9}, {"track", 1}, {"data", sent.Field("data")}}}}.dump());
+  service.Script(
+      "/gettrack",
+      nlohmann::json{{"errorCode", 0}, {"data", {{"user_id", 9}, {"track", 1}, {"data", sent.Field("data")}}}}.dump());
   UserService::GetGhost(9);
   ASSERT_TRUE(StepUntilHeard());
   ServiceDouble::Received asked = service.last("/gettrack");
@@ -248,7 +252,9 @@ TEST_F(OnlineTest, TheOnlineSetupTakesScenesRestrictionsAndTargetsFromTheService
                           {"CarIdFilters", {1, 4}},
                           {"Title", "not taken"},
                           {"Complicacy", {{{"Type", 1}, {"Score", 4000}, {"TimeSeconds", 120}, {"Credits", 0}}}}};
-  service.Script("/settings", nlohmann::json{{"errorCode", 0}, {"data", {{"data", setup.dump()}, {"bonus", "x3"}, {"id", "42"}}}}.dump());
+  service.Script(
+      "/settings",
+      nlohmann::json{{"errorCode", 0}, {"data", {{"data", setup.dump()}, {"bonus", "x3"}, {"id", "42"}}}}.dump());
   UserService::LoadOnLineSetup(40);
   ASSERT_TRUE(s->OnlineSetup.has_value());
   EXPECT_EQ(s->OnlineSetup->SceneName, "");  // cleared until the service names it

@@ -88,8 +88,8 @@ WebRequestModule* WebRequestModule::Current() {
   return engine->AddModule<WebRequestModule>();
 }
 
-std::shared_ptr<WebRequest> WebRequestModule::Start(WebRequest::Method method, const std::string& url,
-                                                    std::string body, const WebRequestOptions& options) {
+std::shared_ptr<WebRequest> WebRequestModule::Start(WebRequest::Method method, const std::string& url, std::string body,
+                                                    const WebRequestOptions& options) {
   if (std::string why = Url::Refusal(url, options.allowPlainHttp); !why.empty()) {
     std::shared_ptr<WebRequest> r = Refused(method, url, why);
     Log::Warning(Str("web request refused: ", r->Describe(), ": ", why));
