@@ -1,5 +1,6 @@
 #include "online/service_json.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,29 @@ int NestingDepth(std::string_view text, int limit) {
     }
   }
   return deepest;
+}
+
+// Each object element of `list` read by `read`; other elements are dropped and counted.
+template <typename T, typename Read>
+std::vector<T> ReadEach(const json& list, int& wrongKinds, Read read) {
+  std::vector<T> out;
+  out.reserve(list.size());
+  for (const json& e : list) {
+    if (!e.is_object()) {
+      ++wrongKinds;
+      continue;
+    }
+    MemberReader r{e};
+    out.push_back(read(r));
+    wrongKinds += r.wrongKinds;
+  }
+  return out;
+}
+
+void ReportWrongKinds(const char* what, int count) {
+  if (count > 0)
+    platform::Log::Warning(platform::Str("online service: ", count, " member(s) of the ", what,
+                                         " had the wrong kind and were left at their defaults"));
 }
 
 }  // namespace
@@ -91,19 +115,33 @@ void MemberReader::String(const char* name, std::string& out) {
     ++wrongKinds;
 }
 
-std::optional<int> ErrorCodeOf(const json& body) {
-  if (!body.is_object()) return std::nullopt;
-  MemberReader r{body};
-  int code = 0;
-  r.Int("errorCode", code);
-  if (r.wrongKinds) return std::nullopt;
-  return code;
+void MemberReader::Strings(const char* name, std::vector<std::string>& out) {
+  auto it = object.find(name);
+  if (it == object.end()) return;
+  bool allText = it->is_array() && std::all_of(it->begin(), it->end(), [](const json& e) { return e.is_string(); });
+  if (allText)
+    out = it->get<std::vector<std::string>>();
+  else
+    ++wrongKinds;
 }
 
-std::optional<UserService::UserData> UserDataOf(const json& body, int& wrongKinds) {
-  UserService::UserData d;
+std::optional<UserService::ErrorData> ErrorDataOf(const json& body) {
+  if (!body.is_object()) return std::nullopt;
+  MemberReader r{body};
+  UserService::ErrorData e;
+  r.Int("errorCode", e.errorCode);
+  if (r.wrongKinds) return std::nullopt;
+  r.String("errorText", e.errorText);
+  r.String("errorInfo", e.errorInfo);
+  return e;
+}
+
+std::optional<UserService::GetData> GetDataOf(const json& body, const char* what) {
+  UserService::GetData got;
+  MemberReader{body}.Int("errorCode", got.errorCode);
+  UserService::UserData& d = got.data;
   auto it = body.find("data");
-  if (it == body.end() || it->is_null()) return d;
+  if (it == body.end() || it->is_null()) return got;
   if (!it->is_object()) return std::nullopt;
   MemberReader r{*it};
   r.Int("id", d.id);
@@ -111,18 +149,15 @@ std::optional<UserService::UserData> UserDataOf(const json& body, int& wrongKind
   r.String("password", d.password);
   r.String("name", d.name);
   r.String("created", d.created);
-  r.Int("rate1", d.rate1);
-  r.Int("rate2", d.rate2);
-  r.Int("rate3", d.rate3);
-  r.Int("rate4", d.rate4);
-  r.Int("rate5", d.rate5);
+  int* rates[] = {&d.rate1, &d.rate2, &d.rate3, &d.rate4, &d.rate5};
+  for (int i = 0; i < 5; ++i) r.Int(("rate" + std::to_string(i + 1)).c_str(), *rates[i]);
   r.String("data", d.data);
   r.String("token", d.token);
-  wrongKinds += r.wrongKinds;
-  return d;
+  ReportWrongKinds(what, r.wrongKinds);
+  return got;
 }
 
-std::optional<UserService::SaveData> SaveDataFromText(const std::string& text, int& wrongKinds) {
+std::optional<UserService::SaveData> SaveDataFromText(const std::string& text, const char* what) {
   std::string why;
   std::optional<json> j = ParseServiceJson(text, why);
   if (!j || !j->is_object()) return std::nullopt;
@@ -130,19 +165,15 @@ std::optional<UserService::SaveData> SaveDataFromText(const std::string& text, i
   auto list = j->find("Data");
   if (list == j->end()) return save;
   if (!list->is_array()) return std::nullopt;
-  for (const json& e : *list) {
-    if (!e.is_object()) {
-      ++wrongKinds;
-      continue;
-    }
-    MemberReader r{e};
+  int wrongKinds = 0;
+  save.Data = ReadEach<UserService::PrefVal>(*list, wrongKinds, [](MemberReader& r) {
     UserService::PrefVal v;
     r.String("Key", v.Key);
     r.String("Type", v.Type);
     r.String("Val", v.Val);
-    wrongKinds += r.wrongKinds;
-    save.Data.push_back(std::move(v));
-  }
+    return v;
+  });
+  ReportWrongKinds(what, wrongKinds);
   return save;
 }
 
@@ -177,30 +208,25 @@ UserService::TagData TagFromText(const std::string& text, int& wrongKinds) {
   return tag;
 }
 
-std::optional<std::vector<UserService::TopListItem>> TopListOf(const json& body, int& wrongKinds) {
+std::optional<std::vector<UserService::TopListItem>> TopListOf(const json& body, const char* what) {
   auto list = body.find("data");
   if (list == body.end() || !list->is_array()) return std::nullopt;
-  std::vector<UserService::TopListItem> items;
-  items.reserve(list->size());
-  for (const json& e : *list) {
-    if (!e.is_object()) {
-      ++wrongKinds;
-      continue;
-    }
-    MemberReader r{e};
-    UserService::TopListItem item;
-    r.Int("user_id", item.UserId);
-    r.Int("position", item.position);
-    r.Int("score", item.score);
-    r.String("name", item.name);
-    r.Bool("i_am", item.I_am);
-    std::string tag;
-    r.String("tag", tag);
-    if (!tag.empty()) item.Tag = TagFromText(tag, r.wrongKinds);
-    r.String("bonus", item.Bonus);
-    wrongKinds += r.wrongKinds;
-    items.push_back(std::move(item));
-  }
+  int wrongKinds = 0;
+  std::vector<UserService::TopListItem> items =
+      ReadEach<UserService::TopListItem>(*list, wrongKinds, [](MemberReader& r) {
+        UserService::TopListItem item;
+        r.Int("user_id", item.UserId);
+        r.Int("position", item.position);
+        r.Int("score", item.score);
+        r.String("name", item.name);
+        r.Bool("i_am", item.I_am);
+        std::string tag;
+        r.String("tag", tag);
+        if (!tag.empty()) item.Tag = TagFromText(tag, r.wrongKinds);
+        r.String("bonus", item.Bonus);
+        return item;
+      });
+  ReportWrongKinds(what, wrongKinds);
   return items;
 }
 

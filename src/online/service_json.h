@@ -27,16 +27,21 @@ struct MemberReader {
   void Int(const char* name, int& out);
   void Bool(const char* name, bool& out);
   void String(const char* name, std::string& out);
+  void Strings(const char* name, std::vector<std::string>& out);  // an array of strings
 };
 
-// The answer's errorCode: 0 when absent, none when it is not a whole number.
-std::optional<int> ErrorCodeOf(const nlohmann::json& body);
-// The answer's "data" as a user record: defaults when absent, none when it is not an object.
-std::optional<UserService::UserData> UserDataOf(const nlohmann::json& body, int& wrongKinds);
+// The answer's error members (errorCode 0 when absent); none when the answer is not an object
+// or its errorCode not a whole number.
+std::optional<UserService::ErrorData> ErrorDataOf(const nlohmann::json& body);
+// The readers below say in one log line how many members of `what` had the wrong kind.
+
+// The answer with its "data" as a user record: defaults when absent, none when it is not an
+// object.
+std::optional<UserService::GetData> GetDataOf(const nlohmann::json& body, const char* what);
 
 // The saved game text. Reading refuses text that is not a JSON object or whose "Data" is not
-// an array; an element that is not an object is dropped and counted in `wrongKinds`.
-std::optional<UserService::SaveData> SaveDataFromText(const std::string& text, int& wrongKinds);
+// an array; an element that is not an object is dropped and counted.
+std::optional<UserService::SaveData> SaveDataFromText(const std::string& text, const char* what);
 std::string SaveDataToText(const UserService::SaveData& save);
 
 std::string TagToText(const UserService::TagData& tag);
@@ -45,6 +50,6 @@ UserService::TagData TagFromText(const std::string& text, int& wrongKinds);
 
 // The top list answer's "data" array, in order; none when there is no such array. Elements
 // that are not objects are dropped and counted.
-std::optional<std::vector<UserService::TopListItem>> TopListOf(const nlohmann::json& body, int& wrongKinds);
+std::optional<std::vector<UserService::TopListItem>> TopListOf(const nlohmann::json& body, const char* what);
 
 }  // namespace online

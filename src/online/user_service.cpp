@@ -89,10 +89,12 @@ bool ParseFloat(const std::string& text, float& out) {
   return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
 }
 
-void ReportWrongKinds(const char* what, int count) {
-  if (count > 0)
-    Log::Warning(Str("online service: ", count, " member(s) of the ", what,
-                     " had the wrong kind and were left at their defaults"));
+// The user record of a register or login answer; none without a token.
+std::optional<UserService::UserData> LoginOf(const json& body, const char* what) {
+  std::optional<UserService::GetData> got = online::GetDataOf(body, what);
+  if (!got || got->data.token.empty()) return std::nullopt;
+  UserService::Token = got->data.token;
+  return got->data;
 }
 
 // Writes a downloaded saved game into the store, entry by entry.
@@ -192,17 +194,24 @@ void UserService::OnDestroy() {
   OnError.RemoveAll(this);
 }
 
+const std::vector<UserService::Endpoint>& UserService::Endpoints() {
+  static const std::vector<Endpoint> all = {
+      {"UrlRegister", &UserService::UrlRegister, "/register"},
+      {"UrlLogin", &UserService::UrlLogin, "/login"},
+      {"UrlChange", &UserService::UrlChange, "/change"},
+      {"UrlGet", &UserService::UrlGet, "/get"},
+      {"UrlRestore", &UserService::UrlRestore, "/restore"},
+      {"UrlSendTrack", &UserService::UrlSendTrack, "/sendtrack"},
+      {"UrlGetTrack", &UserService::UrlGetTrack, "/gettrack"},
+      {"UrlGetTopList", &UserService::UrlGetTopList, "/toplist"},
+      {"UrlGetSettings", &UserService::UrlGetSettings, "/settings"},
+  };
+  return all;
+}
+
 void UserService::UseService(const std::string& base) {
   std::string b = Url::ServiceBase(base);
-  UrlRegister = b + "/register";
-  UrlLogin = b + "/login";
-  UrlChange = b + "/change";
-  UrlGet = b + "/get";
-  UrlRestore = b + "/restore";
-  UrlSendTrack = b + "/sendtrack";
-  UrlGetTrack = b + "/gettrack";
-  UrlGetTopList = b + "/toplist";
-  UrlGetSettings = b + "/settings";
+  for (const Endpoint& e : Endpoints()) this->*e.url = b + e.path;
   SelfRemove = false;
   if (std::string why = Url::Refusal(UrlRegister, AllowPlainHttp); !why.empty())
     Log::Warning(Str("online service at ", Url::WithoutQuery(b), ": ", why, "; its requests will fail"));
@@ -217,6 +226,23 @@ UserService* UserService::Live(const char* operation) {
   return Instance;
 }
 
+UserService* UserService::LiveWithLogin(const char* operation) { return Token.empty() ? nullptr : Live(operation); }
+
+UserService::Success UserService::Raising(CallbackList<>& list) {
+  return [&list](const json&) {
+    list.Raise();
+    return true;
+  };
+}
+
+void UserService::Post(const std::string& url, const Url::Fields& form, Success success, Failure failed) {
+  Send(RestRequeser::Post(url, form, RequestOptions()), std::move(success), std::move(failed));
+}
+
+void UserService::Get(const std::string& url, const Url::Fields& query, Success success, Failure failed) {
+  Send(RestRequeser::Get(Url::WithQuery(url, query), RequestOptions()), std::move(success), std::move(failed));
+}
+
 WebRequestOptions UserService::RequestOptions() const {
   WebRequestOptions o;
   o.allowPlainHttp = AllowPlainHttp;
@@ -225,87 +251,60 @@ WebRequestOptions UserService::RequestOptions() const {
 }
 
 void UserService::Register(const std::string& email, const std::string& pass, const std::string& name) {
-  UserService* s = Live("register");
-  if (!s) return;
-  s->Send(
-      RestRequeser::Post(s->UrlRegister, {{"name", name}, {"email", email}, {"password", pass}}, s->RequestOptions()),
-      [](const json& body) {
-        int wrong = 0;
-        std::optional<UserData> d = online::UserDataOf(body, wrong);
-        ReportWrongKinds("register answer", wrong);
-        if (!d || d->token.empty()) return false;
-        Token = d->token;
-        OnRegister.Raise(*d);
-        return true;
-      });
+  if (UserService* s = Live("register"))
+    s->Post(s->UrlRegister, {{"name", name}, {"email", email}, {"password", pass}}, [](const json& body) {
+      std::optional<UserData> d = LoginOf(body, "register answer");
+      if (d) OnRegister.Raise(*d);
+      return d.has_value();
+    });
 }
 
 void UserService::Login(const std::string& email, const std::string& pass) {
-  UserService* s = Live("login");
-  if (!s) return;
-  s->Send(RestRequeser::Post(s->UrlLogin, {{"email", email}, {"password", pass}}, s->RequestOptions()),
-          [](const json& body) {
-            int wrong = 0;
-            std::optional<UserData> d = online::UserDataOf(body, wrong);
-            ReportWrongKinds("login answer", wrong);
-            if (!d || d->token.empty()) return false;
-            Token = d->token;
-            PlayerPrefs::SetString(ProgressKeys::CurentName, d->name);
-            PlayerPrefs::SetString(ProgressKeys::Token, Token);
-            OnLogin.Raise(*d);
-            return true;
-          });
+  if (UserService* s = Live("login"))
+    s->Post(s->UrlLogin, {{"email", email}, {"password", pass}}, [](const json& body) {
+      std::optional<UserData> d = LoginOf(body, "login answer");
+      if (!d) return false;
+      PlayerPrefs::SetString(ProgressKeys::CurentName, d->name);
+      PlayerPrefs::SetString(ProgressKeys::Token, Token);
+      OnLogin.Raise(*d);
+      return true;
+    });
 }
 
 void UserService::Restore(const std::string& email) {
-  UserService* s = Live("restore");
-  if (!s) return;
-  s->Send(RestRequeser::Post(s->UrlRestore, {{"email", email}}, s->RequestOptions()), [](const json&) {
-    OnEMailRestore.Raise();
-    return true;
-  });
+  if (UserService* s = Live("restore")) s->Post(s->UrlRestore, {{"email", email}}, Raising(OnEMailRestore));
 }
 
 void UserService::GetUserData() {
-  if (Token.empty()) return;
-  UserService* s = Live("get user data");
+  UserService* s = LiveWithLogin("get user data");
   if (!s) return;
-  s->Send(
-      RestRequeser::Get(Url::WithQuery(s->UrlGet, {{"token", TokenValue()}}), s->RequestOptions()),
-      [](const json& body) {
-        int wrong = 0;
-        std::optional<UserData> d = online::UserDataOf(body, wrong);
-        if (!d) return false;
-        std::optional<SaveData> save;
-        if (!d->data.empty()) {
-          save = online::SaveDataFromText(d->data, wrong);
-          if (!save) return false;
-        }
-        ReportWrongKinds("downloaded save", wrong);
-        if (save) ApplySave(*save);
-        OnGetUserData.Raise();
-        return true;
-      },
-      [] {
-        // The login did not hold: forget it.
-        Token.clear();
-        PlayerPrefs::SetString(ProgressKeys::CurentName, "Anonymous");
-        PlayerPrefs::SetString(ProgressKeys::Token, "");
-      });
+  auto applied = [](const json& body) {
+    std::optional<GetData> got = online::GetDataOf(body, "downloaded user record");
+    if (!got) return false;
+    std::optional<SaveData> save;
+    if (!got->data.data.empty()) {
+      save = online::SaveDataFromText(got->data.data, "downloaded save");
+      if (!save) return false;
+    }
+    if (save) ApplySave(*save);
+    OnGetUserData.Raise();
+    return true;
+  };
+  auto forgetLogin = [] {
+    Token.clear();
+    PlayerPrefs::SetString(ProgressKeys::CurentName, "Anonymous");
+    PlayerPrefs::SetString(ProgressKeys::Token, "");
+  };
+  s->Get(s->UrlGet, {{"token", TokenValue()}}, applied, forgetLogin);
 }
 
 void UserService::Change(const std::string& name) {
-  UserService* s = Live("change");
-  if (!s) return;
-  Url::Fields fields = {{"token", TokenValue()}, {"name", name}, {"data", GetStatus()}};
-  s->Send(RestRequeser::Post(s->UrlChange, fields, s->RequestOptions()), [](const json& body) {
-    int wrong = 0;
-    std::optional<UserData> d = online::UserDataOf(body, wrong);
-    ReportWrongKinds("change answer", wrong);
-    if (!d) return false;
-    OnChange.Raise(*d);
-    return true;
-  });
+  if (UserService* s = Live("change"))
+    s->Post(s->UrlChange, {{"token", TokenValue()}, {"name", name}, {"data", GetStatus()}}, [](const json& body) {
+      std::optional<GetData> got = online::GetDataOf(body, "change answer");
+      if (got) OnChange.Raise(got->data);
+      return got.has_value();
+    });
 }
 
 void UserService::LoadOnLineSetup(int challenge_ID) {
@@ -313,38 +312,35 @@ void UserService::LoadOnLineSetup(int challenge_ID) {
   if (!s) return;
   s->OnlineSetup = GameEnvironment::GetRaceByIdx(challenge_ID);
   if (s->OnlineSetup) s->OnlineSetup->SceneName.clear();  // the service names the scene
-  Url::Fields query = {{"token", TokenValue()}, {"track", track}};
-  s->Send(
-      RestRequeser::Get(Url::WithQuery(s->UrlGetSettings, query), s->RequestOptions()),
-      [s](const json& body) {
-        auto outer = body.find("data");
-        if (outer == body.end() || !outer->is_object()) return false;
-        online::MemberReader r{*outer};
-        std::string setupText, bonus, id;
-        r.String("data", setupText);
-        r.String("bonus", bonus);
-        r.String("id", id);
-        std::string why;
-        std::optional<json> inner = online::ParseServiceJson(setupText, why);
-        if (r.wrongKinds || !inner || !inner->is_object()) return false;
-        RaceSetup setup = RaceSetupFromJson(*inner);
-        if (RaceSetup* o = s->OnlineSetup ? &*s->OnlineSetup : nullptr) {
-          o->SceneName = setup.SceneName;
-          o->AspirationFilter = setup.AspirationFilter;
-          o->CarEraFilter = setup.CarEraFilter;
-          o->CarIdFilters = setup.CarIdFilters;
-          o->CarTypeFilter = setup.CarTypeFilter;
-          o->Complicacy = setup.Complicacy;
-          o->OriginFilter = setup.OriginFilter;
-          o->OnlineBonus = bonus;
-        } else {
-          Log::Warning("online service: the catalogue has no race for the online setup");
-        }
-        if (outer->contains("id")) track = id;
-        OnGetOnlineSetup.Raise();
-        return true;
-      },
-      [s] { s->OnlineSetup.reset(); });
+  auto taken = [s](const json& body) {
+    auto outer = body.find("data");
+    if (outer == body.end() || !outer->is_object()) return false;
+    online::MemberReader r{*outer};
+    std::string setupText, bonus, id;
+    r.String("data", setupText);
+    r.String("bonus", bonus);
+    r.String("id", id);
+    std::string why;
+    std::optional<json> inner = online::ParseServiceJson(setupText, why);
+    if (r.wrongKinds || !inner || !inner->is_object()) return false;
+    RaceSetup setup = RaceSetupFromJson(*inner);
+    if (RaceSetup* o = s->OnlineSetup ? &*s->OnlineSetup : nullptr) {
+      o->SceneName = setup.SceneName;
+      o->AspirationFilter = setup.AspirationFilter;
+      o->CarEraFilter = setup.CarEraFilter;
+      o->CarIdFilters = setup.CarIdFilters;
+      o->CarTypeFilter = setup.CarTypeFilter;
+      o->Complicacy = setup.Complicacy;
+      o->OriginFilter = setup.OriginFilter;
+      o->OnlineBonus = bonus;
+    } else {
+      Log::Warning("online service: the catalogue has no race for the online setup");
+    }
+    if (outer->contains("id")) track = id;
+    OnGetOnlineSetup.Raise();
+    return true;
+  };
+  s->Get(s->UrlGetSettings, {{"token", TokenValue()}, {"track", track}}, taken, [s] { s->OnlineSetup.reset(); });
 }
 
 void UserService::SendTrack(int Rate, const std::string& Base64) {
@@ -356,47 +352,42 @@ void UserService::SendTrack(int Rate, const std::string& Base64) {
     Log::Warning("online service: there is no current car, so the ghost upload is not sent");
     return;
   }
-  Url::Fields fields = {{"token", TokenValue()}, {"track_id", track}, {"score", std::to_string(Rate)},
-                        {"data", Base64},        {"tag", GetTag()},   {"multiplier", FloatText(car->Score_Multiplier)}};
-  s->Send(RestRequeser::Post(s->UrlSendTrack, fields, s->RequestOptions()), [](const json&) {
-    OnSendTrack.Raise();
-    return true;
-  });
+  s->Post(s->UrlSendTrack,
+          {{"token", TokenValue()},
+           {"track_id", track},
+           {"score", std::to_string(Rate)},
+           {"data", Base64},
+           {"tag", GetTag()},
+           {"multiplier", FloatText(car->Score_Multiplier)}},
+          Raising(OnSendTrack));
 }
 
 void UserService::GetTopList() {
-  if (Token.empty()) return;
-  UserService* s = Live("the top list request");
-  if (!s) return;
-  s->Send(RestRequeser::Get(Url::WithQuery(s->UrlGetTopList, {{"token", TokenValue()}}), s->RequestOptions()),
-          [](const json& body) {
-            int wrong = 0;
-            std::optional<std::vector<TopListItem>> items = online::TopListOf(body, wrong);
-            ReportWrongKinds("top list", wrong);
-            if (!items) return false;
-            OnGetTopList.Raise(*items);
-            return true;
-          });
+  if (UserService* s = LiveWithLogin("the top list request"))
+    s->Get(s->UrlGetTopList, {{"token", TokenValue()}}, [](const json& body) {
+      std::optional<std::vector<TopListItem>> items = online::TopListOf(body, "top list");
+      if (items) OnGetTopList.Raise(*items);
+      return items.has_value();
+    });
 }
 
 void UserService::GetGhost(int User) {
-  if (Token.empty()) return;
-  UserService* s = Live("the ghost request");
+  UserService* s = LiveWithLogin("the ghost request");
   if (!s) return;
-  Url::Fields query = {{"token", TokenValue()}, {"track", track}, {"user_id", std::to_string(User)}};
-  s->Send(RestRequeser::Get(Url::WithQuery(s->UrlGetTrack, query), s->RequestOptions()), [](const json& body) {
-    auto outer = body.find("data");
-    if (outer == body.end() || !outer->is_object()) return false;
-    auto ghost = outer->find("data");
-    if (ghost == outer->end() || !ghost->is_string()) return false;
-    OnGetGhost.Raise(ghost->get<std::string>());
-    return true;
-  });
+  s->Get(s->UrlGetTrack, {{"token", TokenValue()}, {"track", track}, {"user_id", std::to_string(User)}},
+         [](const json& body) {
+           auto outer = body.find("data");
+           if (outer == body.end() || !outer->is_object()) return false;
+           auto ghost = outer->find("data");
+           if (ghost == outer->end() || !ghost->is_string()) return false;
+           OnGetGhost.Raise(ghost->get<std::string>());
+           return true;
+         });
 }
 
 // ---- answers ----
 
-void UserService::Send(std::shared_ptr<WebRequest> request, Success success, std::function<void()> failed) {
+void UserService::Send(std::shared_ptr<WebRequest> request, Success success, Failure failed) {
   std::string what = request->Describe();
   StartSequence(RestRequeser::WaitForRequest(
       std::move(request),
@@ -412,7 +403,7 @@ void UserService::OnTimeOut() {
   OnError.Raise(kTimeOutText);
 }
 
-void UserService::Complete(WebRequest& request, const Success& success, const std::function<void()>& failed) {
+void UserService::Complete(WebRequest& request, const Success& success, const Failure& failed) {
   auto fail = [&](const std::string& key, const std::string& why) {
     Log::Warning(Str("online service: ", request.Describe(), " failed: ", why));
     if (failed) failed();
@@ -422,9 +413,11 @@ void UserService::Complete(WebRequest& request, const Success& success, const st
   std::string why;
   std::optional<json> body = online::ParseServiceJson(request.text(), why);
   if (!body) return fail(kServerError, "the answer is not usable: " + why);
-  std::optional<int> code = online::ErrorCodeOf(*body);
-  if (!code) return fail(kServerError, "the answer is not an object with a whole-number errorCode");
-  if (*code != 0) return fail(Str("AU.Err.", *code), Str("the service answered error ", *code));
+  std::optional<ErrorData> error = online::ErrorDataOf(*body);
+  if (!error) return fail(kServerError, "the answer is not an object with a whole-number errorCode");
+  // The service's own texts stay out of the log: only the code is told.
+  if (error->errorCode != 0)
+    return fail(Str("AU.Err.", error->errorCode), Str("the service answered error ", error->errorCode));
   if (!success(*body)) fail(kServerError, "the answer lacks what the request needs");
 }
 

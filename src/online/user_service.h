@@ -13,6 +13,7 @@
 
 #include "platform/events.h"
 #include "platform/gameobject.h"
+#include "platform/net/url.h"
 #include "race/race_catalogue.h"
 
 namespace platform {
@@ -93,7 +94,15 @@ class UserService : public platform::Component {
   // The online race as the service set it up; none until LoadOnLineSetup succeeds.
   std::optional<RaceSetup> OnlineSetup;
 
-  // Every endpoint at `base` + "/register", "/login", ... and self-removal off.
+  // The nine endpoints: the setting (the field's name), the field, the path below a service
+  // address.
+  struct Endpoint {
+    const char* setting;
+    std::string UserService::*url;
+    const char* path;
+  };
+  static const std::vector<Endpoint>& Endpoints();
+  // Every endpoint at `base` + its path ("/register", "/login", ...) and self-removal off.
   void UseService(const std::string& base);
 
   // ---- requests (through Instance; without a service nothing is sent) ----
@@ -129,11 +138,16 @@ class UserService : public platform::Component {
 
  private:
   using Success = std::function<bool(const nlohmann::json& body)>;  // false: the body is unusable
-  // Sends the request as a timed sequence on this object; the common answer handling runs
-  // `success` or, on any failure, `failed` (the request's own effects) before OnError.
-  void Send(std::shared_ptr<platform::WebRequest> request, Success success, std::function<void()> failed = {});
-  void Complete(platform::WebRequest& request, const Success& success, const std::function<void()>& failed);
+  using Failure = std::function<void()>;                            // the request's own failure effects
+  // The request as a timed sequence on this object; the common answer handling runs `success`
+  // or, on any failure, `failed` before OnError.
+  void Send(std::shared_ptr<platform::WebRequest> request, Success success, Failure failed);
+  void Post(const std::string& url, const platform::Url::Fields& form, Success success, Failure failed = {});
+  void Get(const std::string& url, const platform::Url::Fields& query, Success success, Failure failed = {});
+  void Complete(platform::WebRequest& request, const Success& success, const Failure& failed);
   void OnTimeOut();
   platform::WebRequestOptions RequestOptions() const;
+  static Success Raising(platform::CallbackList<>& list);  // a success that only raises `list`
   static UserService* Live(const char* operation);
+  static UserService* LiveWithLogin(const char* operation);  // none, silently, without a Token
 };

@@ -99,9 +99,9 @@ TEST_F(OnlineTest, SettingsFromTheDataFile) {
   EXPECT_EQ(s->UrlLogin, "");
   EXPECT_EQ(s->TimeServers, std::vector<std::string>{"t1"});
   EXPECT_EQ(s->TimeServerPort, 1313);
-  EXPECT_THAT(logLines, Contains(HasSubstr("SelfRemove has the wrong kind")));
+  EXPECT_THAT(logLines, Contains(HasSubstr("1 setting(s) of the wrong kind keep their defaults")));
   // An address, as from --service: every endpoint below it, and the object stays.
-  s->UseService("service.example:8443/api");
+  content::ApplyServiceSettings(*s, nlohmann::json::parse(R"({"ServiceUrl": "service.example:8443/api"})"));
   EXPECT_EQ(s->UrlGetSettings, "https://service.example:8443/api/settings");
   EXPECT_FALSE(s->SelfRemove);
   go->SetActive(true);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/content_files.h"
+#include "online/service_json.h"
 #include "online/user_service.h"
 #include "platform/log.h"
 #include "platform/run_report.h"
@@ -16,17 +17,6 @@ namespace {
 
 constexpr const char* kSettingsFile = "online/service.json";
 
-template <typename T>
-void Setting(const nlohmann::json& j, const char* name, T& out) {
-  auto it = j.find(name);
-  if (it == j.end()) return;
-  try {
-    out = it->get<T>();
-  } catch (const nlohmann::json::exception&) {
-    Log::Warning(Str("content: ", kSettingsFile, ": ", name, " has the wrong kind; using the default"));
-  }
-}
-
 }  // namespace
 
 void ApplyServiceSettings(UserService& s, const nlohmann::json& settings) {
@@ -34,30 +24,26 @@ void ApplyServiceSettings(UserService& s, const nlohmann::json& settings) {
     Log::Warning(Str("content: ", kSettingsFile, " is not an object; the online service keeps its defaults"));
     return;
   }
-  Setting(settings, "SelfRemove", s.SelfRemove);
-  Setting(settings, "AllowPlainHttp", s.AllowPlainHttp);
-  Setting(settings, "UrlRegister", s.UrlRegister);
-  Setting(settings, "UrlLogin", s.UrlLogin);
-  Setting(settings, "UrlChange", s.UrlChange);
-  Setting(settings, "UrlGet", s.UrlGet);
-  Setting(settings, "UrlRestore", s.UrlRestore);
-  Setting(settings, "UrlSendTrack", s.UrlSendTrack);
-  Setting(settings, "UrlGetTrack", s.UrlGetTrack);
-  Setting(settings, "UrlGetTopList", s.UrlGetTopList);
-  Setting(settings, "UrlGetSettings", s.UrlGetSettings);
-  Setting(settings, "TimeServers", s.TimeServers);
-  Setting(settings, "TimeServerPort", s.TimeServerPort);
+  online::MemberReader r{settings};
+  r.Bool("SelfRemove", s.SelfRemove);
+  r.Bool("AllowPlainHttp", s.AllowPlainHttp);
+  for (const UserService::Endpoint& e : UserService::Endpoints()) r.String(e.setting, s.*e.url);
+  r.Strings("TimeServers", s.TimeServers);
+  r.Int("TimeServerPort", s.TimeServerPort);
+  std::string base;
+  r.String("ServiceUrl", base);
+  if (!base.empty()) s.UseService(base);
+  if (r.wrongKinds)
+    Log::Warning(
+        Str("content: ", kSettingsFile, ": ", r.wrongKinds, " setting(s) of the wrong kind keep their defaults"));
 }
 
 void RegisterOnline() {
   Resources::RegisterTemplate(UserService::kTemplate, [](GameObject& root) {
     auto* service = root.AddComponent<UserService>();
-    nlohmann::json settings = ReadContentJson(kSettingsFile);
-    ApplyServiceSettings(*service, settings);
-    std::string base;
-    if (settings.is_object()) Setting(settings, "ServiceUrl", base);
-    if (!LaunchOptions::Current().service.empty()) base = LaunchOptions::Current().service;
-    if (!base.empty()) service->UseService(base);
+    ApplyServiceSettings(*service, ReadContentJson(kSettingsFile));
+    // The command line wins over the file.
+    if (!LaunchOptions::Current().service.empty()) service->UseService(LaunchOptions::Current().service);
   });
 }
 

@@ -10,7 +10,7 @@ namespace content {
 
 void RegisterOnline();
 // Fills the service's settings from the file's object; absent members keep the defaults,
-// members of the wrong kind too (with a log line).
+// members of the wrong kind too (with a log line). A "ServiceUrl" is used as by UseService.
 void ApplyServiceSettings(UserService& service, const nlohmann::json& settings);
 
 }  // namespace content
