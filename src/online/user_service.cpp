@@ -97,13 +97,21 @@ std::optional<UserService::UserData> LoginOf(const json& body, const char* what)
   return got->data;
 }
 
+// A key from outside as it goes into a log line: at most 64 bytes, control characters as '?'.
+std::string Shown(const std::string& key) {
+  std::string out = key.substr(0, 64);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return key.size() > 64 ? out + "..." : out;
+}
+
 // Writes a downloaded saved game into the store, entry by entry.
 void ApplySave(const UserService::SaveData& save) {
   std::unordered_map<std::string, std::string> registered;
   for (const MyPlayerPrefs::PrefKey& k : MyPlayerPrefs::GetKeyList()) registered.emplace(k.Key, k.Type);
   for (const UserService::PrefVal& v : save.Data) {
     auto skip = [&](const std::string& why) {
-      Log::Warning(Str("online service: the downloaded save's entry \"", v.Key, "\" is skipped: ", why));
+      Log::Warning(Str("online service: the downloaded save's entry \"", Shown(v.Key), "\" is skipped: ", why));
     };
     if (v.Key.empty()) {
       skip("it has no key");
