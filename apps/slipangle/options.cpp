@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/net/url.h"
+
 namespace slipangle_app {
 
 const char* Usage() {
@@ -28,6 +30,7 @@ const char* Usage() {
          "  --ghost FILE        with --race: race against the run in the record file FILE\n"
          "  --practice SCENE    free practice on the track scene SCENE\n"
          "  --autopilot         let the driving bot drive\n"
+         "  --service URL       use the online service at URL (https:// unless given; http:// for a loopback host)\n"
          "  --target-fps N      frame rate cap in a window: 60, 30 or -1 for none\n";
 }
 
@@ -105,6 +108,12 @@ Options Parse(int argc, char** argv) {
       text(i, a, o.practice);
     } else if (a == "--ghost") {
       text(i, a, o.ghost);
+    } else if (a == "--service") {
+      if (const char* v = need(i, a)) {
+        o.service = v;
+        if (std::string why = platform::Url::Refusal(platform::Url::ServiceBase(v), /*allowPlainHttp=*/true); !why.empty())
+          o.error = "--service takes the address of a web service, not \"" + o.service + "\" (" + why + ")";
+      }
     } else if (a == "--screenshot") {
       text(i, a, o.screenshot);
     } else if (a == "--script") {

@@ -46,6 +46,7 @@ void ApplyLaunchOptions(const Options& opt) {
   l.level = opt.level;
   l.practice = opt.practice;
   l.ghost = opt.ghost;
+  l.service = opt.service;
   if (opt.targetFps) {
     l.targetFrameRate = *opt.targetFps;
     Application::set_targetFrameRate(*opt.targetFps);

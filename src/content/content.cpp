@@ -4,6 +4,7 @@
 #include "content/boot/boot_content.h"
 #include "content/garage/garage_templates.h"
 #include "content/hud/race_hud.h"
+#include "content/online/service_template.h"
 #include "content/replay/drone_template.h"
 #include "content/replay/recorder_template.h"
 #include "content/showcase/showcase.h"
@@ -29,6 +30,7 @@ void RegisterContent() {
   RegisterDroneCamera();
   RegisterGarageTemplates();
   RegisterAdsContent();
+  RegisterOnline();
 }
 
 }  // namespace content

@@ -39,6 +39,7 @@ struct LaunchOptions {
   int level = -1;        // --level K
   std::string practice;  // --practice SCENE
   std::string ghost;     // --ghost FILE: with --race, a record file to race against
+  std::string service;   // --service URL: the online service's base address ("" none)
   int targetFrameRate = 0;  // --target-fps: wins over the saved setting; 0 when not given
   static LaunchOptions& Current();
 };

@@ -24,6 +24,7 @@
 #include "garage/game_manager.h"
 #include "media/play_sound.h"
 #include "media/volume_controls.h"
+#include "online/user_service.h"
 #include "platform/audio/audio_source.h"
 #include "platform/localization/localization.h"
 #include "platform/log.h"
@@ -184,6 +185,8 @@ void BuildBoot() {
   GameObject* loader = GameObject::Create("Loading_The_Game");
   loader->AddComponent<Loading_The_Game>();
   if (GameObject* tmpl = Resources::Load(MyDebug::kTemplate)) Instantiate(tmpl)->set_name("MyDebug");
+  // The online service object; as shipped it removes itself at the end of its first frame.
+  if (GameObject* tmpl = Resources::Load(UserService::kTemplate)) Instantiate(tmpl)->set_name("UserService");
   GameObject* canvas = MakeCanvas("Splash", nullptr);
   GameObject* bg = UIObject("Background", canvas->transform());
   RectOf(bg)->Stretch();
