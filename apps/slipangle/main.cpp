@@ -3,6 +3,7 @@
 
 #include "options.h"
 #include "platform/application.h"
+#include "platform/paths.h"
 #include "platform/version.h"
 #include "player.h"
 #include "prefs_command.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!opt.dataDir.empty()) Application::set_persistentDataPath(opt.dataDir);
+  if (!opt.contentDir.empty()) Paths::SetContentDir(opt.contentDir);
   if (!opt.command.empty() && opt.command[0] == "prefs") return slipangle_app::RunPrefsCommand(opt);
   return slipangle_app::RunGame(opt);
 }

@@ -23,6 +23,7 @@ const char* Usage() {
          "  --script FILE       play the UI script FILE (see README.md), then exit: 0 when it held, 1 when not\n"
          "  --json              print a JSON summary when the run ends\n"
          "  --data-dir DIR      keep saves and record files in DIR\n"
+         "  --content DIR       read the game's content from DIR (default: beside the installed game)\n"
          "  --platform NAME     run as android, iphone, macos, linux, windows or editor\n"
          "  --scene NAME        start in the named scene\n"
          "  --race N            start race N of the catalogue from the main menu\n"
@@ -120,6 +121,8 @@ Options Parse(int argc, char** argv) {
       text(i, a, o.script);
     } else if (a == "--data-dir") {
       text(i, a, o.dataDir);
+    } else if (a == "--content") {
+      text(i, a, o.contentDir);
     } else if (a == "--platform") {
       text(i, a, o.platform);
     } else if (a == "--scene") {

@@ -17,6 +17,7 @@ struct Options {
   std::string screenshot;         // write a PNG after `frames` frames and exit
   std::string script;             // play this UI script, then exit
   std::string dataDir;
+  std::string contentDir;         // --content DIR: the content folder instead of the installed one
   std::string platform;           // android, iphone, macos, linux, windows, editor
   std::string scene;
   int race = -1;          // --race N: start race N from the main menu

@@ -22,6 +22,7 @@
 #include "platform/prefs.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/render_module.h"
+#include "platform/paths.h"
 #include "platform/run_report.h"
 #include "platform/scene.h"
 #include "platform/script/script_runner.h"
@@ -145,6 +146,7 @@ int RunGame(const Options& opt) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   ApplyLaunchOptions(opt);
+  RunReport::Set("content", Paths::ContentDir());
   content::RegisterContent();
   if (std::string missing = MissingContent(opt); !missing.empty()) {
     RunReport::Fail(missing);

@@ -5,13 +5,14 @@
 #include <sstream>
 
 #include "platform/log.h"
+#include "platform/paths.h"
 
 using platform::Log;
 using platform::Str;
 
 namespace content {
 
-std::string ContentPath(const std::string& relative) { return std::string(SLIPANGLE_CONTENT_DIR) + "/" + relative; }
+std::string ContentPath(const std::string& relative) { return platform::Paths::Content(relative); }
 
 nlohmann::json ReadContentJson(const std::string& relative) {
   const std::string path = ContentPath(relative);

@@ -5,6 +5,7 @@
 #include "content/showcase/visuals.h"
 #include "content/track/freedrive.h"
 #include "platform/application.h"
+#include "platform/paths.h"
 #include "platform/assets.h"
 #include "platform/audio/audio_source.h"
 #include "platform/log.h"
@@ -221,7 +222,7 @@ void BuildShowcaseScene() {
   BuildFreeDriveScene();
   GameObject* car = GameObject::Find("Player Car");
   AddTrackVisuals(GameObject::Find("FreeDrive Track"));
-  if (car) AddCarVisuals(car, LoadCarParams(std::string(SLIPANGLE_CONTENT_DIR) + "/cars/default_car.json"));
+  if (car) AddCarVisuals(car, LoadCarParams(Paths::Content("cars/default_car.json")));
   AddChaseCameraView(GameObject::Find("Main Camera Rig"));
   AddSun();
   GameObject::Create("Skidmarks")->AddComponent<SkidmarkRenderer>();

@@ -7,6 +7,7 @@
 #include "content/track/track_builder.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -151,7 +152,7 @@ void BuildFreeDriveScene() {
   spec.controlPoints = FreeDriveLoop();
   BuiltTrack track = BuildTrack(spec);
 
-  CarParams params = LoadCarParams(std::string(SLIPANGLE_CONTENT_DIR) + "/cars/default_car.json");
+  CarParams params = LoadCarParams(Paths::Content("cars/default_car.json"));
   GameObject* car = BuildVehicle(params, "Player Car");
   car->set_tag("Player");
   car->AddComponent<WallHitCounter>();

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "platform/statics.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 struct LocState {
-  std::string folder = std::string(SLIPANGLE_CONTENT_DIR) + "/locales";
+  std::string folder = Paths::Content("locales");
   std::string current;
   std::unordered_map<std::string, std::map<std::string, std::string>> tables;
 };
@@ -107,7 +108,7 @@ CallbackList<>& Localization::languageChanged() {
 }
 
 void Localization::Reset() {
-  std::string folder = std::string(SLIPANGLE_CONTENT_DIR) + "/locales";
+  std::string folder = Paths::Content("locales");
   L() = LocState{};
   L().folder = folder;
   languageChanged().Clear();
