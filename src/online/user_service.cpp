@@ -15,6 +15,7 @@
 #include "garage/car_manager.h"
 #include "online/service_json.h"
 #include "platform/engine.h"
+#include "platform/local_time.h"
 #include "platform/log.h"
 #include "platform/net/daytime.h"
 #include "platform/net/rest_requeser.h"
@@ -153,19 +154,6 @@ void ApplySave(const UserService::SaveData& save) {
 }
 
 // ---- network time ----
-
-// Local date-time ticks (100 ns since 0001-01-01 00:00) of a moment in universal time.
-std::int64_t LocalTicks(std::int64_t unixSeconds) {
-  std::time_t t = static_cast<std::time_t>(unixSeconds);
-  std::tm local{};
-  if (!::localtime_r(&t, &local)) return 0;
-  using namespace std::chrono;
-  sys_days day = year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
-  sys_days first = year{1} / 1 / 1;
-  std::int64_t seconds = static_cast<std::int64_t>((day - first).count()) * 86400 + local.tm_hour * 3600 +
-                         local.tm_min * 60 + local.tm_sec;
-  return seconds * 10'000'000;
-}
 
 std::vector<std::string> Split(const std::string& text, char at) {
   std::vector<std::string> pieces;
@@ -483,7 +471,7 @@ std::int64_t UserService::GetDate(std::vector<std::string> hosts, int port) {
   for (std::size_t i = 0; i < hosts.size() && i < 5; ++i) {
     std::optional<std::string> answer = Daytime::Ask(hosts[i], port);
     if (!answer) continue;
-    if (std::optional<std::int64_t> utc = ParseDaytime(*answer)) return LocalTicks(*utc);
+    if (std::optional<std::int64_t> utc = ParseDaytime(*answer)) return LocalTime::FromUnixSeconds(*utc);
     Log::Info(Str("time server ", hosts[i], ": the answer is not accepted"));
   }
   return 0;

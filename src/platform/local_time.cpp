@@ -54,18 +54,9 @@ int DaysInMonth(int y, int m) {
 
 std::int64_t SystemNowTicks() {
   const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  CivilTime t;
-  t.year = local.tm_year + 1900;
-  t.month = local.tm_mon + 1;
-  t.day = local.tm_mday;
-  t.hour = local.tm_hour;
-  t.minute = local.tm_min;
-  t.second = local.tm_sec;
-  const auto sub = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
-  return LocalTime::ToTicks(t) + sub * 10;
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+  const std::int64_t seconds = micros / 1'000'000;
+  return LocalTime::FromUnixSeconds(seconds) + (micros - seconds * 1'000'000) * 10;
 }
 
 }  // namespace
@@ -74,6 +65,20 @@ int CivilTime::dayOfWeek() const {
   const std::int64_t days = DaysFromCivil(year, month, day);
   // 0001-01-01 was a Monday.
   return static_cast<int>(((days % 7) + 8) % 7);
+}
+
+std::int64_t LocalTime::FromUnixSeconds(std::int64_t unixSeconds) {
+  const std::time_t seconds = static_cast<std::time_t>(unixSeconds);
+  std::tm local{};
+  if (!localtime_r(&seconds, &local)) return 0;
+  CivilTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.day = local.tm_mday;
+  t.hour = local.tm_hour;
+  t.minute = local.tm_min;
+  t.second = local.tm_sec;
+  return ToTicks(t);
 }
 
 std::int64_t LocalTime::ToTicks(const CivilTime& t) {

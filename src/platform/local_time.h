@@ -29,6 +29,9 @@ class LocalTime {
   static void Reset();
   static bool overridden();
 
+  // The local ticks of a moment given in seconds since 1970-01-01 00:00 UTC (0 when the system
+  // cannot convert it).
+  static std::int64_t FromUnixSeconds(std::int64_t unixSeconds);
   static std::int64_t ToTicks(const CivilTime& t);  // fields out of range are carried over
   static CivilTime ToCivil(std::int64_t ticks);
   static std::int64_t StartOfDay(std::int64_t ticks);
