@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "platform/statics.h"
 #include "platform/time.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "race/game_gui.h"
@@ -119,8 +120,14 @@ void GamePause::Start() {
     s->set_value(GameEnvironment::ParticleSettings);
     s->onValueChanged.AddListener([this](float v) { ParticleSensSlider(v); });
   }
-  if (GameObject* b = LayoutButton.get())
-    if (auto* button = b->GetComponent<Selectable>()) button->set_interactable(LayoutEditorTemplate() != nullptr);
+  if (GameObject* b = LayoutButton.get()) {
+    // Faded and deaf while the game has no layout editor.
+    const bool available = LayoutEditorTemplate() != nullptr;
+    auto* group = b->GetComponent<CanvasGroup>();
+    if (!group) group = b->AddComponent<CanvasGroup>();
+    group->interactable = available;
+    group->alpha = available ? 1.0f : 0.4f;
+  }
   if (Toggle* t = FPSHi.get()) t->onValueChanged.AddListener([this](bool on) { FPSChange(on); });
   if (Toggle* t = QualityHi.get()) t->onValueChanged.AddListener([this](bool on) { QualityChange(on); });
   // A scheme choice reports when it turns on; the group turns the others off.

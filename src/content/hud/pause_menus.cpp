@@ -218,7 +218,7 @@ Dropdown* MakeDropdown(const std::string& name, Transform* area) {
   d->captionText = Words(caption, "", 20, kInk, TextAnchor::MiddleLeft, false, false, true);
   GameObject* arrow = UIObject("Arrow", go->transform());
   RectOf(arrow)->Place({1, 0.5f}, {40, 40}, {0, 0}, Vector2(1, 0.5f));
-  Words(arrow, "\xE2\x96\xBC", 14, kAccent, TextAnchor::MiddleCenter, false, false, true);  // a small down triangle
+  Words(arrow, "\xE2\x96\xBC", 18, kAccent, TextAnchor::MiddleCenter, false, false, true);  // a small down triangle
   d->itemHeight = 40;
   d->itemFontSize = 20;
   return d;
@@ -258,7 +258,7 @@ void RaceButtons(GameObject& root, Transform* panel, float panelW, float panelH,
 
 void BuildGamePause(GameObject& root) {
   auto* menu = root.AddComponent<GamePause>();
-  const float W = 1000, H = 580;
+  const float W = 1000, H = 450;
   Transform* panel = Frame(root, W, H, menu->PausePanel);
 
   Column left{panel, 40, 96, 440, 170};
