@@ -22,7 +22,7 @@ namespace content {
 namespace {
 
 const Color kShade(0, 0, 0, 0.6f);
-const Color kPanelFill(0.045f, 0.05f, 0.07f, 0.96f);
+const Color kPanelFill(0.045f, 0.05f, 0.07f, 1);
 const Color kAccent(1.0f, 0.78f, 0.1f, 1);
 const Color kInk(0.95f, 0.96f, 1.0f, 1);
 const Color kDim(0.64f, 0.68f, 0.76f, 1);
