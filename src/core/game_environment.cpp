@@ -6,8 +6,9 @@
 
 #include "core/my_player_prefs.h"
 #include "core/progress_keys.h"
-#include "garage/game_manager.h"
 #include "garage/car_manager.h"
+#include "garage/game_manager.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/localization/localization.h"
 #include "platform/log.h"
@@ -16,7 +17,6 @@
 #include "platform/run_report.h"
 #include "platform/scene.h"
 #include "platform/statics.h"
-#include "platform/audio/audio_source.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/rect_transform.h"
 

@@ -56,30 +56,30 @@ void PauseMenuBase::ButtonResume() {
   if (GameGUI* hud = GameGUI::Instance) {
     hud->ButtonResume();
   } else {
+    // A menu without a race HUD holds nothing but the flag (and the time scale Close sets).
     GameGUI::Pause = false;
-    Time::set_timeScale(1);
     AudioListener::volume = GameEnvironment::SoundVolume * 0.5f;
   }
   Close();
 }
 
-void PauseMenuBase::ButtonRestart() {
+namespace {
+// The race HUD's `action`, or a line saying there is no race to `what`.
+void OnRace(void (GameGUI::*action)(), const char* what) {
   if (GameGUI* hud = GameGUI::Instance)
-    hud->ButtonRestart();
+    (hud->*action)();
   else
-    Log::Warning("pause menu: there is no race to restart");
+    Log::Warning(Str("pause menu: there is no race to ", what));
+}
+}  // namespace
+
+void PauseMenuBase::ButtonRestart() {
+  OnRace(&GameGUI::ButtonRestart, "restart");
   Close();
 }
 
 void PauseMenuBase::ButtonToMainMenu() {
-  if (GameGUI* hud = GameGUI::Instance) {
-    hud->ButtonToMainMenu();
-  } else {
-    GameGUI::Pause = false;
-    Time::set_timeScale(1);
-    RaceEnvironment::Reset();
-    GameEnvironment::LoadLevel("main_menu", "", nullptr);
-  }
+  OnRace(&GameGUI::ButtonToMainMenu, "leave");
   Close();
 }
 
@@ -110,10 +110,18 @@ void GamePause::OnEnable() {
 void GamePause::Start() {
   PauseMenuBase::Start();
   switch (MyPlayerPrefs::GetInt(ProgressKeys::ControlType, 1)) {
-    case 1: SetTypeUI(); break;
-    case 2: SetTypeAccel(); break;
-    case 3: SetTypeWheel(); break;
-    default: MarkScheme(0); break;  // an unknown stored scheme: none is marked, nothing changes
+    case 1:
+      SetTypeUI();
+      break;
+    case 2:
+      SetTypeAccel();
+      break;
+    case 3:
+      SetTypeWheel();
+      break;
+    default:
+      MarkScheme(0);
+      break;  // an unknown stored scheme: none is marked, nothing changes
   }
   if (Slider* s = ParticleSlider.get()) {
     s->onValueChanged.RemoveAllListeners();
@@ -131,9 +139,18 @@ void GamePause::Start() {
   if (Toggle* t = FPSHi.get()) t->onValueChanged.AddListener([this](bool on) { FPSChange(on); });
   if (Toggle* t = QualityHi.get()) t->onValueChanged.AddListener([this](bool on) { QualityChange(on); });
   // A scheme choice reports when it turns on; the group turns the others off.
-  if (Toggle* t = SchemeUI.get()) t->onValueChanged.AddListener([this](bool on) { if (on) SetTypeUI(); });
-  if (Toggle* t = SchemeAccel.get()) t->onValueChanged.AddListener([this](bool on) { if (on) SetTypeAccel(); });
-  if (Toggle* t = SchemeWheel.get()) t->onValueChanged.AddListener([this](bool on) { if (on) SetTypeWheel(); });
+  if (Toggle* t = SchemeUI.get())
+    t->onValueChanged.AddListener([this](bool on) {
+      if (on) SetTypeUI();
+    });
+  if (Toggle* t = SchemeAccel.get())
+    t->onValueChanged.AddListener([this](bool on) {
+      if (on) SetTypeAccel();
+    });
+  if (Toggle* t = SchemeWheel.get())
+    t->onValueChanged.AddListener([this](bool on) {
+      if (on) SetTypeWheel();
+    });
 }
 
 void GamePause::OnDisable() { SaveSettings(); }

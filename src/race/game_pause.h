@@ -28,7 +28,7 @@ class PauseMenuBase : public platform::Component {
   // scale 1, the listener at half the sound volume; then the menu closes.
   void ButtonResume();
   void ButtonRestart();     // reloads the race (nothing to restart without a race HUD)
-  void ButtonToMainMenu();  // back to the garage
+  void ButtonToMainMenu();  // back to the garage (nothing to leave without a race HUD)
   // The back key (Escape): resumes.
   virtual void Back();
   void Close();  // time scale 1, and the menu goes
@@ -55,7 +55,7 @@ class GamePause : public PauseMenuBase {
   platform::Ref<platform::Toggle> SchemeUI;
   platform::Ref<platform::Toggle> SchemeAccel;
   platform::Ref<platform::Toggle> SchemeWheel;
-  platform::Ref<platform::GameObject> LayoutButton;   // not interactable while there is no editor
+  platform::Ref<platform::GameObject> LayoutButton;  // not interactable while there is no editor
   // The visible menu; hidden while the layout editor is open (the editor shows it again).
   platform::Ref<platform::GameObject> PausePanel;
   // The layout editor's template; none: the one named UIPositionSetting::kTemplate.

@@ -29,11 +29,16 @@ GamePausePC::GamePausePC() {
 
 Toggle* GamePausePC::QualityToggle(int q) const {
   switch (q) {
-    case 0: return Ultra.get();
-    case 1: return Hi.get();
-    case 2: return Medium.get();
-    case 3: return Low.get();
-    default: return nullptr;
+    case 0:
+      return Ultra.get();
+    case 1:
+      return Hi.get();
+    case 2:
+      return Medium.get();
+    case 3:
+      return Low.get();
+    default:
+      return nullptr;
   }
 }
 
@@ -121,4 +126,3 @@ void GamePausePC::SetSoundVolume(const std::string& Type) {
   }
   GameEnvironment::SaveVolume();
 }
-

@@ -42,7 +42,8 @@ class GamePauseTest : public slipangle_test::RaceHudTest {
     ASSERT_NO_FATAL_FAILURE(OpenRace());
   }
   // Pauses with the HUD's pause button and lets the menu start.
-  template <typename Menu> Menu* Pause() {
+  template <typename Menu>
+  Menu* Pause() {
     gui->ButtonPause();
     Step();
     GameObject* menu = gui->PauseMenu();
@@ -60,6 +61,23 @@ class GamePauseTest : public slipangle_test::RaceHudTest {
     go->GetComponent<Button>()->onClick.Invoke();
   }
   bool MenuOpen() const { return gui->PauseMenu() != nullptr; }
+  // The desktop menu of a race on a 1280x720 window, `chosen` being the stored resolution.
+  GamePausePC* DesktopMenu(Resolution chosen) {
+    Screen::SetResolution(1280, 720, false);
+    GameEnvironment::PC_Resolution = chosen;
+    GameEnvironment::WinMode = true;
+    OpenRace();
+    return HasFatalFailure() ? nullptr : Pause<GamePausePC>();
+  }
+  // From now on `screenChanges` counts the resolution changes asked of the window.
+  void CountScreenChanges() {
+    Screen::changed().Add(this, [this](int, int, bool) { ++screenChanges; });
+  }
+  void TearDown() override {
+    Screen::changed().RemoveAll(this);
+    RaceHudTest::TearDown();
+  }
+  int screenChanges = 0;
 };
 
 TEST_F(GamePauseTest, EscapeOpensTheDesktopMenuInARunningRaceAndClosesItAgain) {
@@ -131,14 +149,13 @@ TEST_F(GamePauseTest, QualityOffHalvesTheResolutionOnClosingAndOnRestoresTheStar
   Screen::SetResolution(1281, 721, true);
   GameObject* deco = GameObject::Create("Decoration");
   gui->OffMedObj.push_back(Ref<GameObject>(deco));
-  int changes = 0;
-  Screen::changed().Add(this, [&](int, int, bool) { ++changes; });
+  CountScreenChanges();
 
   auto* menu = Pause<GamePause>();
   ASSERT_NE(menu, nullptr);
   menu->Quality->set_isOn(true);  // the low toggle; its group turns the high one off
   EXPECT_FALSE(GameEnvironment::QualityHi);
-  EXPECT_EQ(changes, 0) << "nothing changes before the menu closes";
+  EXPECT_EQ(screenChanges, 0) << "nothing changes before the menu closes";
   menu->ButtonResume();
   Step();
   EXPECT_EQ(Screen::width(), 640);
@@ -158,13 +175,12 @@ TEST_F(GamePauseTest, QualityOffHalvesTheResolutionOnClosingAndOnRestoresTheStar
   EXPECT_EQ(MyPlayerPrefs::GetInt(ProgressKeys::QualityHi, -1), 1);
   EXPECT_TRUE(deco->activeSelf());
 
-  const int before = changes;
+  const int before = screenChanges;
   menu = Pause<GamePause>();
   ASSERT_NE(menu, nullptr);
   menu->ButtonResume();
   Step();
-  EXPECT_EQ(changes, before) << "an unchanged quality leaves the screen alone";
-  Screen::changed().RemoveAll(this);
+  EXPECT_EQ(screenChanges, before) << "an unchanged quality leaves the screen alone";
 }
 
 TEST_F(GamePauseTest, ThereIsNoRestartButtonInAnOnlineRace) {
@@ -209,10 +225,10 @@ TEST_F(GamePauseTest, ClosingThePhoneMenuStoresEveryKey) {
     double value;
   };
   const Stored stored[] = {
-      {ProgressKeys::GyroSens, "F", 1.25},   {ProgressKeys::WheelSens, "F", 0.75},
+      {ProgressKeys::GyroSens, "F", 1.25},       {ProgressKeys::WheelSens, "F", 0.75},
       {ProgressKeys::ParticleSetting, "F", 0.5}, {ProgressKeys::FPSHi, "I", 1},
-      {ProgressKeys::QualityHi, "I", 0},     {ProgressKeys::SoundVolume, "F", 0.8},
-      {ProgressKeys::MusicVolume, "F", 0.25}, {ProgressKeys::ControlType, "I", 3},
+      {ProgressKeys::QualityHi, "I", 0},         {ProgressKeys::SoundVolume, "F", 0.8},
+      {ProgressKeys::MusicVolume, "F", 0.25},    {ProgressKeys::ControlType, "I", 3},
   };
   const auto registry = MyPlayerPrefs::GetKeyList();
   for (const Stored& s : stored) {
@@ -335,11 +351,7 @@ TEST_F(GamePauseTest, DesktopQualityPresetsApplyAndStoreOnlyAChange) {
 
 TEST_F(GamePauseTest, TheResolutionListAndChoosingASize) {
   Screen::set_resolutions({{1024, 576, 60}, {1280, 720, 60}, {1280, 720, 50}, {1920, 1080, 60}});
-  Screen::SetResolution(1280, 720, false);
-  GameEnvironment::PC_Resolution = {1280, 720, 0};
-  GameEnvironment::WinMode = true;
-  ASSERT_NO_FATAL_FAILURE(OpenRace());
-  auto* menu = Pause<GamePausePC>();
+  GamePausePC* menu = DesktopMenu({1280, 720, 0});
   ASSERT_NE(menu, nullptr);
   Dropdown* list = menu->Resolution.get();
   std::vector<std::string> shown;
@@ -348,48 +360,37 @@ TEST_F(GamePauseTest, TheResolutionListAndChoosingASize) {
   EXPECT_EQ(list->value(), 1) << "the resolution in use";
   EXPECT_EQ(list->captionText->text, "1280x720");
 
-  int changes = 0;
-  Screen::changed().Add(this, [&](int, int, bool) { ++changes; });
+  CountScreenChanges();
   menu->SetResolution();  // the current one chosen again
-  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(screenChanges, 0);
   EXPECT_FALSE(MyPlayerPrefs::HasKey(ProgressKeys::PCResolution)) << "an unchanged choice is not stored";
 
   list->set_value(0);
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(screenChanges, 1);
   EXPECT_EQ(Screen::width(), 1024);
   EXPECT_EQ(Screen::height(), 576);
   EXPECT_FALSE(Screen::fullScreen()) << "windowed, as WinMode wants";
   EXPECT_EQ(MyPlayerPrefs::GetString(ProgressKeys::PCResolution, ""), "1024x576");
   EXPECT_EQ(GameEnvironment::PC_Resolution, (Resolution{1024, 576, 0}));
-  Screen::changed().RemoveAll(this);
 }
 
 TEST_F(GamePauseTest, ResolutionCaptionsThatAreNotTwoPositiveNumbersChangeNothing) {
-  Screen::SetResolution(1280, 720, false);
-  GameEnvironment::PC_Resolution = {1280, 720, 0};
-  ASSERT_NO_FATAL_FAILURE(OpenRace());
-  auto* menu = Pause<GamePausePC>();
+  GamePausePC* menu = DesktopMenu({1280, 720, 0});
   ASSERT_NE(menu, nullptr);
-  int changes = 0;
-  Screen::changed().Add(this, [&](int, int, bool) { ++changes; });
+  CountScreenChanges();
   for (const char* caption : {"", "1024", "x576", "1024x", "widexhigh", "0x576", "1024x0", "-1024x576", "1024x-576",
                               "1024 x 576", "1024x576px", "99999999999x576"}) {
     SCOPED_TRACE(caption);
     menu->Resolution->captionText->text = caption;
     menu->SetResolution();
     EXPECT_EQ(GameEnvironment::PC_Resolution, (Resolution{1280, 720, 0}));
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(screenChanges, 0);
     EXPECT_FALSE(MyPlayerPrefs::HasKey(ProgressKeys::PCResolution));
   }
-  Screen::changed().RemoveAll(this);
 }
 
 TEST_F(GamePauseTest, WindowModeFollowsItsToggle) {
-  Screen::SetResolution(1280, 720, false);
-  GameEnvironment::PC_Resolution = {1600, 900, 0};
-  GameEnvironment::WinMode = true;
-  ASSERT_NO_FATAL_FAILURE(OpenRace());
-  auto* menu = Pause<GamePausePC>();
+  GamePausePC* menu = DesktopMenu({1600, 900, 0});
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->WinMode->isOn());
 
@@ -403,12 +404,10 @@ TEST_F(GamePauseTest, WindowModeFollowsItsToggle) {
   EXPECT_FALSE(Screen::fullScreen());
   EXPECT_EQ(MyPlayerPrefs::GetInt(ProgressKeys::PCWinMode, -1), 1);
 
-  int changes = 0;
-  Screen::changed().Add(this, [&](int, int, bool) { ++changes; });
+  CountScreenChanges();
   menu->SetWinMode();  // already windowed, as wanted
-  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(screenChanges, 0);
   EXPECT_EQ(MyPlayerPrefs::GetInt(ProgressKeys::PCWinMode, -1), 1);
-  Screen::changed().RemoveAll(this);
 }
 
 TEST_F(GamePauseTest, TheVolumeSlidersSetStoreAndApplyTheVolumes) {
@@ -442,7 +441,8 @@ TEST_F(GamePauseTest, RestartAndGarageLeaveThroughTheRaceFlow) {
   Click(menu->gameObject(), "RestartBtn");
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(GameGUI::Pause);
-  ASSERT_TRUE(StepUntil([] { return RaceEnvironment::isLoaded && GameGUI::Instance && GameGUI::Instance->Prepared(); }, 600));
+  ASSERT_TRUE(
+      StepUntil([] { return RaceEnvironment::isLoaded && GameGUI::Instance && GameGUI::Instance->Prepared(); }, 600));
   gui = GameGUI::Instance;
   EXPECT_FALSE(MenuOpen());
   EXPECT_EQ(RaceEnvironment::Score, 3000) << "the same race again";

@@ -31,9 +31,9 @@ class PauseScript : public ::testing::Test {
   PlayerOutcome Race(const std::string& script, const std::string& extraArgs = "",
                      const std::string& env = "LC_ALL=en_US.UTF-8") {
     const std::string headless = env.find("xvfb-run") == std::string::npos ? "--headless " : "";
-    return slipangle_test::RunPlayer(headless + "--race 8 --script '" + Write("script.txt", script) + "' --data-dir '" +
-                                         Data() + "' " + extraArgs,
-                                     env);
+    return slipangle_test::RunPlayer(
+        headless + "--race 8 --script '" + Write("script.txt", script) + "' --data-dir '" + Data() + "' " + extraArgs,
+        env);
   }
   // A value from the save, as `slipangle prefs get` prints it.
   std::string Stored(const std::string& key) {
@@ -74,17 +74,23 @@ TEST_F(PauseScript, EscapeOpensTheMenuAndEscapeOrResumeClosesIt) {
       "expect-text PAUSED\n"
       "expect-text RESUME\n"
       "expect-text RESTART\n"
-      "dump " + Path("open.json") + "\n"
-      "key Escape\n"
-      "frames 2\n"
-      "dump " + Path("closed.json") + "\n"
-      "key Escape\n"
-      "frames 2\n"
-      "expect-component GamePausePC\n"
-      "click RESUME\n"
-      "frames 2\n"
-      "dump " + Path("resumed.json") + "\n"
-      "quit\n",
+      "dump " +
+          Path("open.json") +
+          "\n"
+          "key Escape\n"
+          "frames 2\n"
+          "dump " +
+          Path("closed.json") +
+          "\n"
+          "key Escape\n"
+          "frames 2\n"
+          "expect-component GamePausePC\n"
+          "click RESUME\n"
+          "frames 2\n"
+          "dump " +
+          Path("resumed.json") +
+          "\n"
+          "quit\n",
       "--json");
   ASSERT_EQ(r.code, 0) << r.err;
   nlohmann::json open = Dump("open.json"), closed = Dump("closed.json"), resumed = Dump("resumed.json");
@@ -128,19 +134,27 @@ TEST_F(PauseScript, InAWindowResolutionAndWindowModeChangeTheRealWindow) {
       "key Escape\n"
       "frames 3\n"
       "expect-component GamePausePC\n"
-      "dump " + Path("start.json") + "\n"
-      "click Resolution\n"
-      "frames 3\n"
-      "click 1024x576\n"
-      "frames 10\n"
-      "dump " + Path("small.json") + "\n"
-      "click WinMode\n"
-      "frames 10\n"
-      "dump " + Path("full.json") + "\n"
-      "click WinMode\n"
-      "frames 10\n"
-      "dump " + Path("window.json") + "\n"
-      "quit\n",
+      "dump " +
+          Path("start.json") +
+          "\n"
+          "click Resolution\n"
+          "frames 3\n"
+          "click 1024x576\n"
+          "frames 10\n"
+          "dump " +
+          Path("small.json") +
+          "\n"
+          "click WinMode\n"
+          "frames 10\n"
+          "dump " +
+          Path("full.json") +
+          "\n"
+          "click WinMode\n"
+          "frames 10\n"
+          "dump " +
+          Path("window.json") +
+          "\n"
+          "quit\n",
       "",
       "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy LC_ALL=en_US.UTF-8 xvfb-run -a -s "
       "'-screen 0 1600x900x24'");

@@ -1,7 +1,6 @@
 #include "content/hud/pause_menus.h"
 
-#include <algorithm>
-#include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "content/boot/ui_build.h"
@@ -25,7 +24,6 @@ const Color kShade(0, 0, 0, 0.6f);
 const Color kPanelFill(0.045f, 0.05f, 0.07f, 1);
 const Color kAccent(1.0f, 0.78f, 0.1f, 1);
 const Color kInk(0.95f, 0.96f, 1.0f, 1);
-const Color kDim(0.64f, 0.68f, 0.76f, 1);
 const Color kField(0.13f, 0.145f, 0.185f, 1);
 const Color kOnDark(0.06f, 0.06f, 0.07f, 1);
 
@@ -39,21 +37,6 @@ Sprite* ChosenSprite() {
   t->smooth = false;
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) t->SetPixel(x, y, y < 1 ? kAccent : kAccent.WithAlpha(0.22f));
-  cached = Sprite::Create(t);
-  return cached.get();
-}
-
-Sprite* RoundSprite() {
-  static Ref<Sprite> cached;
-  if (Sprite* s = cached.get()) return s;
-  const int n = 64;
-  auto* t = Assets::Make<Texture2D>(n, n, "Pause Knob");
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const float dx = x - (n - 1) * 0.5f, dy = y - (n - 1) * 0.5f;
-      const float edge = n * 0.5f - std::sqrt(dx * dx + dy * dy);
-      t->SetPixel(x, y, Color(1, 1, 1, std::clamp(edge, 0.0f, 1.0f)));
-    }
   cached = Sprite::Create(t);
   return cached.get();
 }
@@ -77,6 +60,15 @@ Image* Paint(GameObject* go, Color color, bool takesClicks) {
   img->color = color;
   img->raycastTarget = takesClicks;
   return img;
+}
+// A line `thickness` high along the bottom edge of `parent`.
+void BottomLine(Transform* parent, float thickness, Color color) {
+  GameObject* line = UIObject("Line", parent);
+  RectOf(line)->SetAnchors({0, 0}, {1, 0});
+  RectOf(line)->SetPivot({0.5f, 0});
+  RectOf(line)->SetSizeDelta({0, thickness});
+  RectOf(line)->SetAnchoredPosition({0, 0});
+  Paint(line, color, false);
 }
 // A label filling `go`; `key` is a language-table key unless `literal`.
 Text* Words(GameObject* go, const std::string& key, int size, Color color, TextAnchor align, bool bold = false,
@@ -131,12 +123,7 @@ struct Column {
   void Header(const std::string& key) {
     GameObject* h = At("Header " + key, panel, x, y, width, 30);
     WordsIn("Text", h->transform(), key, 15, kAccent, TextAnchor::MiddleLeft, true, true);
-    GameObject* rule = UIObject("Rule", h->transform());
-    RectOf(rule)->SetAnchors({0, 0}, {1, 0});
-    RectOf(rule)->SetPivot({0.5f, 0});
-    RectOf(rule)->SetSizeDelta({0, 1});
-    RectOf(rule)->SetAnchoredPosition({0, 0});
-    Paint(rule, kAccent.WithAlpha(0.35f), false);
+    BottomLine(h->transform(), 1, kAccent.WithAlpha(0.35f));
     y += 40;
   }
   // The control area of a new row; `key` labels it (none: the control has the whole row).
@@ -163,9 +150,9 @@ Slider* MakeSlider(const std::string& name, Transform* area) {
   GameObject* fill = Filled("Fill", track->transform(), kAccent);
   GameObject* knob = UIObject("Handle", track->transform());
   RectOf(knob)->SetAnchors({0, 0.5f}, {0, 0.5f});
-  RectOf(knob)->SetSizeDelta({26, 26});
+  RectOf(knob)->SetSizeDelta({12, 30});  // an upright bar: easy to see at either end
   RectOf(knob)->SetAnchoredPosition({0, 0});
-  Paint(knob, kInk, false)->sprite = RoundSprite();
+  Paint(knob, kInk, false);
   slider->fillRect = RectOf(fill);
   slider->handleRect = RectOf(knob);
   slider->targetGraphic = knob->GetComponent<Image>();
@@ -191,7 +178,19 @@ Toggle* Segment(const std::string& name, Transform* area, int index, int count, 
   t->group = group;
   return t;
 }
-ToggleGroup* Group(Transform* area) { return area->gameObject()->AddComponent<ToggleGroup>(); }
+struct Choice {
+  const char* name;
+  const char* label;  // a language-table key, unless the row is literal
+  Ref<Toggle>* field;
+};
+// A segmented row of choices in one group, the first one chosen (the menu shows the real
+// setting when it opens); each lands in its field.
+void Choices(Transform* area, std::initializer_list<Choice> choices, bool literal = false) {
+  ToggleGroup* group = area->gameObject()->AddComponent<ToggleGroup>();
+  const int count = static_cast<int>(choices.size());
+  int index = 0;
+  for (const Choice& c : choices) *c.field = Segment(c.name, area, index++, count, c.label, group, literal);
+}
 
 Toggle* Checkbox(const std::string& name, Transform* area) {
   GameObject* go = UIObject(name, area);
@@ -228,14 +227,7 @@ Button* MenuButton(const std::string& name, Transform* parent, float x, float y,
                    const std::string& key, bool primary, GameObject* target, const char* message) {
   GameObject* go = At(name, parent, x, y, w, h);
   Paint(go, primary ? kAccent : kField, true);
-  if (!primary) {
-    GameObject* edge = UIObject("Edge", go->transform());
-    RectOf(edge)->SetAnchors({0, 0}, {1, 0});
-    RectOf(edge)->SetPivot({0.5f, 0});
-    RectOf(edge)->SetSizeDelta({0, 3});
-    RectOf(edge)->SetAnchoredPosition({0, 0});
-    Paint(edge, kAccent.WithAlpha(0.6f), false);
-  }
+  if (!primary) BottomLine(go->transform(), 3, kAccent.WithAlpha(0.6f));
   WordsIn("Text", go->transform(), key, 22, primary ? kOnDark : kInk, TextAnchor::MiddleCenter, true, true);
   auto* b = go->AddComponent<Button>();
   if (target) b->onClick.AddPersistent(target, message);
@@ -248,8 +240,8 @@ void RaceButtons(GameObject& root, Transform* panel, float panelW, float panelH,
   float x = (panelW - (3 * w + 2 * gap)) * 0.5f;
   MenuButton("ResumeBtn", panel, x, y, w, h, "Pause.Resume", true, &root, "ButtonResume");
   x += w + gap;
-  menu->RestartButton = MenuButton("RestartBtn", panel, x, y, w, h, "Pause.Restart", false, &root, "ButtonRestart")
-                            ->gameObject();
+  menu->RestartButton =
+      MenuButton("RestartBtn", panel, x, y, w, h, "Pause.Restart", false, &root, "ButtonRestart")->gameObject();
   x += w + gap;
   MenuButton("GarageBtn", panel, x, y, w, h, "Pause.Garage", false, &root, "ButtonToMainMenu");
 }
@@ -263,11 +255,9 @@ void BuildGamePause(GameObject& root) {
 
   Column left{panel, 40, 96, 440, 170};
   left.Header("Pause.Controls");
-  Transform* schemes = left.Row("Schemes", "", 56);
-  ToggleGroup* schemeGroup = Group(schemes);
-  menu->SchemeUI = Segment("SchemeUI", schemes, 0, 3, "Pause.Buttons", schemeGroup);
-  menu->SchemeAccel = Segment("SchemeAccel", schemes, 1, 3, "Pause.Tilt", schemeGroup);
-  menu->SchemeWheel = Segment("SchemeWheel", schemes, 2, 3, "Pause.Wheel", schemeGroup);
+  Choices(left.Row("Schemes", "", 56), {{"SchemeUI", "Pause.Buttons", &menu->SchemeUI},
+                                        {"SchemeAccel", "Pause.Tilt", &menu->SchemeAccel},
+                                        {"SchemeWheel", "Pause.Wheel", &menu->SchemeWheel}});
   // The label travels with the slider: the buttons scheme hides both.
   Transform* sens = left.Row("SensitivityRow", "", 52);
   Slider* sensitivity = MakeSlider("SettingSlider", At("Area", sens, 170, 0, 270, 52)->transform());
@@ -275,27 +265,18 @@ void BuildGamePause(GameObject& root) {
           kInk, TextAnchor::MiddleLeft);
   menu->SettingSlider = sensitivity;
   Transform* layout = left.Row("LayoutRow", "", 52);
-  menu->LayoutButton = MenuButton("LayoutBtn", layout, 0, 0, 440, 52, "Pause.Layout", false, &root,
-                                  "ButtonPositionSetting")
-                           ->gameObject();
+  menu->LayoutButton =
+      MenuButton("LayoutBtn", layout, 0, 0, 440, 52, "Pause.Layout", false, &root, "ButtonPositionSetting")
+          ->gameObject();
 
   Column right{panel, 520, 96, 440, 170};
   right.Header("Pause.Graphics");
   Slider* smoke = MakeSlider("ParticleSlider", right.Row("SmokeRow", "Pause.Smoke", 52));
   menu->ParticleSlider = smoke;
-  Transform* fps = right.Row("FrameRateRow", "Pause.FrameRate", 52);
-  ToggleGroup* fpsGroup = Group(fps);
-  menu->FPS = Segment("FPS", fps, 0, 2, "30 FPS", fpsGroup, true);
-  menu->FPSHi = Segment("FPSHi", fps, 1, 2, "60 FPS", fpsGroup, true);
-  Transform* quality = right.Row("QualityRow", "Pause.Quality", 52);
-  ToggleGroup* qualityGroup = Group(quality);
-  menu->Quality = Segment("Quality", quality, 0, 2, "Pause.Low", qualityGroup);
-  menu->QualityHi = Segment("QualityHi", quality, 1, 2, "Pause.High", qualityGroup);
-  // The settings as a fresh start has them; opening the menu shows the real ones.
-  menu->FPSHi->SetIsOnWithoutNotify(true);
-  menu->FPS->SetIsOnWithoutNotify(false);
-  menu->QualityHi->SetIsOnWithoutNotify(true);
-  menu->Quality->SetIsOnWithoutNotify(false);
+  Choices(right.Row("FrameRateRow", "Pause.FrameRate", 52),
+          {{"FPS", "30 FPS", &menu->FPS}, {"FPSHi", "60 FPS", &menu->FPSHi}}, true);
+  Choices(right.Row("QualityRow", "Pause.Quality", 52),
+          {{"Quality", "Pause.Low", &menu->Quality}, {"QualityHi", "Pause.High", &menu->QualityHi}});
 
   RaceButtons(root, panel, W, H, 64, menu);
 }
@@ -316,12 +297,10 @@ void BuildGamePausePC(GameObject& root) {
   menu->Resolution = MakeDropdown("Resolution", col.Row("ResolutionRow", "Pause.Resolution", 44));
   menu->WinMode = Checkbox("WinMode", col.Row("WinModeRow", "Pause.Windowed", 44));
   col.Header("Pause.Quality");
-  Transform* presets = col.Row("QualityRow", "", 50);
-  ToggleGroup* group = Group(presets);
-  menu->Ultra = Segment("Ultra", presets, 0, 4, "Pause.Ultra", group);
-  menu->Hi = Segment("Hi", presets, 1, 4, "Pause.High", group);
-  menu->Medium = Segment("Medium", presets, 2, 4, "Pause.Medium", group);
-  menu->Low = Segment("Low", presets, 3, 4, "Pause.Low", group);
+  Choices(col.Row("QualityRow", "", 50), {{"Ultra", "Pause.Ultra", &menu->Ultra},
+                                          {"Hi", "Pause.High", &menu->Hi},
+                                          {"Medium", "Pause.Medium", &menu->Medium},
+                                          {"Low", "Pause.Low", &menu->Low}});
 
   RaceButtons(root, panel, W, H, 58, menu);
 }

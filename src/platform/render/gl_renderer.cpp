@@ -367,8 +367,8 @@ GLRenderBackend::GLRenderBackend(std::function<void(int*, int*)> drawableSize, s
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   SystemInfo::set_graphicsDeviceName(renderer ? renderer : "");
-  Log::Info(Str("opengl: ", renderer ? renderer : "?", ", ",
-                reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", up to ", g.maxSamples, "x multisampling"));
+  Log::Info(Str("opengl: ", renderer ? renderer : "?", ", ", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                ", up to ", g.maxSamples, "x multisampling"));
 }
 
 GLRenderBackend::~GLRenderBackend() {
