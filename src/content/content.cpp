@@ -3,6 +3,7 @@
 #include "content/ads/ads_content.h"
 #include "content/boot/boot_content.h"
 #include "content/garage/garage_templates.h"
+#include "content/hud/pause_menus.h"
 #include "content/hud/race_hud.h"
 #include "content/online/service_template.h"
 #include "content/replay/drone_template.h"
@@ -26,6 +27,7 @@ void RegisterContent() {
   RegisterShowcase();
   RegisterTracks();
   RegisterHud();
+  RegisterPauseMenus();
   RegisterRecorder();
   RegisterDroneCamera();
   RegisterGarageTemplates();

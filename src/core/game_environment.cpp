@@ -1,12 +1,14 @@
 #include "core/game_environment.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 
 #include "core/my_player_prefs.h"
 #include "core/progress_keys.h"
-#include "garage/game_manager.h"
 #include "garage/car_manager.h"
+#include "garage/game_manager.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/localization/localization.h"
 #include "platform/log.h"
@@ -15,7 +17,6 @@
 #include "platform/run_report.h"
 #include "platform/scene.h"
 #include "platform/statics.h"
-#include "platform/audio/audio_source.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/rect_transform.h"
 
@@ -54,12 +55,6 @@ void CaptureStart() {
   g_startCaptured = true;
   GameEnvironment::StartRes = Screen::currentResolution();
   g_startFullScreen = Screen::fullScreen();
-}
-
-// The saved frame rate, unless the command line chose one.
-void ApplyFrameRate(int saved) {
-  const int chosen = LaunchOptions::Current().targetFrameRate;
-  Application::set_targetFrameRate(chosen != 0 ? chosen : saved);
 }
 
 bool ParseInt(const std::string& s, int& out) {
@@ -139,24 +134,21 @@ void GameEnvironment::LoadSettings() {
   QualityHi = MyPlayerPrefs::GetInt(ProgressKeys::QualityHi, DefaultQuality()) == 1;
   if (Application::isMobilePlatform()) {
     ApplyFrameRate(FPSHi ? 60 : 30);
-    if (!QualityHi) Screen::SetResolution(StartRes.width / 2, StartRes.height / 2, true);
+    // A true QualityHi does not restore the full resolution here: the pause menu does that
+    // when the setting changes.
+    if (!QualityHi) ApplyMobileResolution(false);
   } else {
     ApplyFrameRate(-1);
-    SetPCSetting(MyPlayerPrefs::GetInt(ProgressKeys::PCSettings, 0));
+    SetPCSetting(MyPlayerPrefs::GetInt(ProgressKeys::PCSettings, static_cast<int>(FirstRunPCSetting())));
     std::string res = MyPlayerPrefs::GetString(ProgressKeys::PCResolution, "");
     bool useDefault = res.empty();
     if (!useDefault) {
-      std::size_t x = res.find('x');
-      std::size_t x2 = x == std::string::npos ? std::string::npos : res.find('x', x + 1);
-      int w = 0, h = 0;
-      if (x == std::string::npos || !ParseInt(res.substr(0, x), w) ||
-          !ParseInt(res.substr(x + 1, x2 == std::string::npos ? std::string::npos : x2 - x - 1), h) || w <= 0 ||
-          h <= 0) {
+      if (std::optional<Resolution> parsed = ParseResolution(res)) {
+        PC_Resolution = *parsed;
+      } else {
         Log::Warning(Str("settings: \"", ProgressKeys::PCResolution, "\" holds \"", res,
                          "\", not WIDTHxHEIGHT; using the highest resolution"));
         useDefault = true;
-      } else {
-        PC_Resolution = {w, h, 0};
       }
     }
     if (useDefault) {
@@ -170,6 +162,39 @@ void GameEnvironment::LoadSettings() {
     if (useDefault || differs) Screen::SetResolution(PC_Resolution.width, PC_Resolution.height, !WinMode);
   }
   RaceEnvironment::Reset();
+}
+
+bool GameEnvironment::IsSoftwareRenderer(const std::string& rendererName) {
+  std::string name;
+  for (char c : rendererName) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+}
+
+PCQSettings GameEnvironment::FirstRunPCSetting() {
+  return IsSoftwareRenderer(SystemInfo::graphicsDeviceName()) ? PCQSettings::Low : PCQSettings::Ultra;
+}
+
+void GameEnvironment::ApplyFrameRate(int fps) {
+  const int chosen = LaunchOptions::Current().targetFrameRate;
+  Application::set_targetFrameRate(chosen != 0 ? chosen : fps);
+}
+
+void GameEnvironment::ApplyMobileResolution(bool full) {
+  if (full)
+    Screen::SetResolution(StartRes.width, StartRes.height, true);
+  else
+    Screen::SetResolution(StartRes.width / 2, StartRes.height / 2, true);
+}
+
+std::optional<Resolution> GameEnvironment::ParseResolution(const std::string& text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const std::size_t x2 = text.find('x', x + 1);
+  int w = 0, h = 0;
+  if (!ParseInt(text.substr(0, x), w) ||
+      !ParseInt(text.substr(x + 1, x2 == std::string::npos ? std::string::npos : x2 - x - 1), h) || w <= 0 || h <= 0)
+    return std::nullopt;
+  return Resolution{w, h, 0};
 }
 
 void GameEnvironment::SetPCSetting(PCQSettings pcSet) {

@@ -52,6 +52,19 @@ class GameEnvironment {
   // Values outside Hi..Low apply (and store) Ultra.
   static void SetPCSetting(PCQSettings pcSet);
   static void SetPCSetting(int pcSet) { SetPCSetting(static_cast<PCQSettings>(pcSet)); }
+  // The desktop preset of a first start: the fastest one (Low) on a software renderer, so the
+  // first race is smooth there; Ultra everywhere else. A stored choice always wins over it.
+  static PCQSettings FirstRunPCSetting();
+  // True for Mesa's software renderers (llvmpipe, softpipe), by the renderer's name.
+  static bool IsSoftwareRenderer(const std::string& rendererName);
+  // The target frame rate the settings ask for (-1: no limit), unless the command line chose one.
+  static void ApplyFrameRate(int fps);
+  // A phone's screen: StartRes at full quality, else half of it in each dimension (integer
+  // halves), full screen.
+  static void ApplyMobileResolution(bool full);
+  // "WIDTHxHEIGHT" (a lower-case x between two positive decimals; anything after a second x is
+  // ignored), or none.
+  static std::optional<platform::Resolution> ParseResolution(const std::string& text);
   // Whole seconds as "mm:ss:00"; negative times read as 0.
   static std::string SecondToTimeStr(int timeSeconds);
   static void SetMusicVolume(float Volume);

@@ -19,6 +19,7 @@ struct AppState {
   int targetFrameRate = -1;
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   bool quit = false;
+  std::string graphicsDevice;
 };
 AppState& A() {
   static AppState s;
@@ -197,6 +198,9 @@ void Screen::Reset() {
   S() = ScreenState{};
   changed().Clear();
 }
+
+std::string SystemInfo::graphicsDeviceName() { return A().graphicsDevice; }
+void SystemInfo::set_graphicsDeviceName(std::string name) { A().graphicsDevice = std::move(name); }
 
 int QualitySettings::antiAliasing() { return Q().antiAliasing; }
 void QualitySettings::set_antiAliasing(int samples) {

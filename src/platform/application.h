@@ -82,6 +82,15 @@ class Screen {
   static void Reset();
 };
 
+// What the game runs on, as far as the game asks.
+class SystemInfo {
+ public:
+  // The renderer's own name (OpenGL's renderer string, for example "llvmpipe (LLVM 15.0.6,
+  // 256 bits)" for Mesa's software renderer); empty while nothing draws (headless).
+  static std::string graphicsDeviceName();
+  static void set_graphicsDeviceName(std::string name);  // the renderer, once it is up; tests
+};
+
 class QualitySettings {
  public:
   static int antiAliasing();  // multisample count: 0, 2, 4 or 8

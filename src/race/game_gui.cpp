@@ -82,9 +82,10 @@ GameGUI::GameGUI() {
 
 void GameGUI::Awake() {
   Instance = this;
-  // A tutorial card holds the race the way the pause button does, and lets it go on closing.
+  // A tutorial card holds the race the way the pause button does, without the menu: the card
+  // is what the player reads, and closing it lets the race go on.
   Tutorial::PauseRace = [] {
-    if (GameGUI* hud = Instance; hud && !Pause) hud->ButtonPause();
+    if (GameGUI* hud = Instance; hud && !Pause) hud->Hold();
   };
   Tutorial::ClearPause = [] {
     GameGUI* hud = Instance;
@@ -175,8 +176,14 @@ Sequence GameGUI::HandBrake() {
 
 void GameGUI::Update() {
   ElapsetTime += Time::deltaTime();
-  // Desktop: Escape pauses a running race (and, with no pause menu, resumes it).
-  if (Input::GetKeyDown(KeyCode::Escape) && prepared_ && !finishScreen_.get()) ButtonPause();
+  // Escape (the phone's back key) pauses; with the pause menu open it is the menu's back key,
+  // and without a pause menu it resumes. A race held by a tutorial card waits for the card.
+  if (Input::GetKeyDown(KeyCode::Escape) && prepared_ && !finishScreen_.get()) {
+    if (GameObject* menu = pauseMenu_.get())
+      menu->SendMessage("Back");
+    else if (!Pause || !PausePref.get())
+      ButtonPause();
+  }
   DashboardInputs* dash = dashboard_.get();
   if (!dash) {
     dash = GetComponent<DashboardInputs>();
@@ -260,7 +267,7 @@ void GameGUI::Finish() {
   RaceEnvironment::RaceScore = score;
   RaceEnvironment::RaceCredits = credits;
 
-  const bool online = RaceEnvironment::isRace && RaceEnvironment::Setup && RaceEnvironment::Setup->Race.OnLine;
+  const bool online = OnlineRace();
   if (online && !RaceLaunch::OpponentGhostLoaded()) {
     // Nobody to beat: such a race must not pay out, whatever its score.
     Log::Warning("race HUD: an online race ended without the opponent's ghost; no win and no credits");
@@ -313,18 +320,27 @@ void GameGUI::Win() {
   Finish();
 }
 
-void GameGUI::ButtonPause() {
-  if (Pause && !pauseMenu_.get() && !PausePref.get()) {
-    // Without a pause menu the pause button resumes again.
-    ButtonResume();
-    return;
-  }
+bool GameGUI::OnlineRace() {
+  return RaceEnvironment::isRace && RaceEnvironment::Setup && RaceEnvironment::Setup->Race.OnLine;
+}
+
+void GameGUI::Hold() {
   SetActive(ControlsCanvas, false);
   Pause = true;
   Time::set_timeScale(0);
   AudioListener::volume = 0;
   SetActive(Top, false);
   SetActive(ShootCamBtn, false);
+}
+
+void GameGUI::ButtonPause() {
+  if (Pause && !pauseMenu_.get() && !PausePref.get()) {
+    // Without a pause menu the pause button resumes again.
+    ButtonResume();
+    return;
+  }
+  if (pauseMenu_.get()) return;  // one menu at a time
+  Hold();
   if (GameObject* tmpl = PausePref.get()) {
     GameObject* menu = Instantiate(tmpl, transform());
     menu->transform()->SetLocalPosition({0, 0, 0});

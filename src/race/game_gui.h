@@ -41,7 +41,7 @@ class GameGUI : public platform::Component {
   platform::Ref<platform::GameObject> Counter;  // count-down lights
   platform::Ref<PlaySound> CounterSound;
   // Templates (asset objects from Resources::Load; none is allowed).
-  platform::Ref<platform::GameObject> PausePref;   // none: pausing only freezes the race
+  platform::Ref<platform::GameObject> PausePref;   // pause menu; none: pausing only freezes the race
   platform::Ref<platform::GameObject> FinishPref;  // default results screen
   platform::Ref<platform::GameObject> FadeInPref;  // loading screen for restart and exit
   platform::Ref<PlaySound> EndBlip;                // last-seconds beep of the race clock
@@ -71,8 +71,11 @@ class GameGUI : public platform::Component {
   void ShowDrift(int val, platform::Color col, int val1);
   void ShowOveralScore();
   void SetQuality();
+  // Freezes the race and opens the pause menu (Escape does too; with the menu open, Escape
+  // is the menu's back key).
   void ButtonPause();
-  // Undoes ButtonPause (the pause menu's resume; without a pause menu the pause button).
+  // Undoes ButtonPause and closes the menu (the pause menu's resume; without a pause menu the
+  // pause button).
   void ButtonResume();
   void ButtonRestart();
   void ButtonToMainMenu();
@@ -80,10 +83,17 @@ class GameGUI : public platform::Component {
 
   // The results screen opened by the last finish (none before).
   platform::GameObject* FinishScreen() const { return finishScreen_.get(); }
+  // The open pause menu (none while the race runs: it exists only while paused).
+  platform::GameObject* PauseMenu() const { return pauseMenu_.get(); }
+  // The current race is an online one (raced against another player's ghost).
+  static bool OnlineRace();
   // True once the count-down and the hand brake run (the car was spawned and seen).
   bool Prepared() const { return prepared_; }
 
  private:
+  // The pause without its menu: the race frozen and muted, the driving controls and the top
+  // bar hidden.
+  void Hold();
   platform::Sequence StartRace();
   platform::Sequence CountDown();
   platform::Sequence HandBrake();

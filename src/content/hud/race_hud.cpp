@@ -5,6 +5,7 @@
 
 #include "career/challenge_level.h"
 #include "content/boot/ui_build.h"
+#include "content/hud/pause_menus.h"
 #include "content/showcase/visuals.h"
 #include "core/game_environment.h"
 #include "core/local_txt.h"
@@ -418,6 +419,7 @@ void BuildRaceHud(GameObject& root) {
 
   gui->CounterSound = Ref<PlaySound>(SoundPlayer("CounterSound", R, CountdownClip(), 0.8f));
   gui->EndBlip = Ref<PlaySound>(SoundPlayer("EndBlip", R, EndBeepClip(), 0.9f));
+  gui->PausePref = Ref<GameObject>(PauseMenuTemplate());  // the phone or the desktop menu
   gui->FinishPref = Ref<GameObject>(Resources::Load(kFinishTemplate));
   gui->FadeInPref = Ref<GameObject>(Resources::Load(kRaceLoadingTemplate));
 }

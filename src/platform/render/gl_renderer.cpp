@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/application.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -364,8 +365,10 @@ GLRenderBackend::GLRenderBackend(std::function<void(int*, int*)> drawableSize, s
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  Log::Info(Str("opengl: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", ",
-                reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", up to ", g.maxSamples, "x multisampling"));
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  SystemInfo::set_graphicsDeviceName(renderer ? renderer : "");
+  Log::Info(Str("opengl: ", renderer ? renderer : "?", ", ", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                ", up to ", g.maxSamples, "x multisampling"));
 }
 
 GLRenderBackend::~GLRenderBackend() {

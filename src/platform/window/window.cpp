@@ -158,13 +158,32 @@ void Window::SetVSync(int count) {
 }
 
 void Window::Apply(int width, int height, bool fullScreen) {
-  Uint32 flags = SDL_GetWindowFlags(window_);
-  bool isFull = (flags & SDL_WINDOW_FULLSCREEN) != 0;
-  if (fullScreen != isFull) SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (!fullScreen) SDL_SetWindowSize(window_, width, height);
+  // The phone's window stands for the phone's own screen: it never covers the desktop, and a
+  // lower resolution shows as a smaller window.
+  if (phone_) fullScreen = false;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (fullScreen) {
+    // A size the display really has switches the display to it; any other size (or the
+    // desktop's own) covers the desktop as it is.
+    int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode want{}, mode{}, desk{};
+    want.w = width;
+    want.h = height;
+    bool switchMode = display >= 0 && SDL_GetClosestDisplayMode(display, &want, &mode) && mode.w == width &&
+                      mode.h == height && SDL_GetDesktopDisplayMode(display, &desk) == 0 &&
+                      (desk.w != width || desk.h != height);
+    if (switchMode && SDL_SetWindowDisplayMode(window_, &mode) != 0) switchMode = false;
+    const Uint32 wanted = switchMode ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != wanted && SDL_SetWindowFullscreen(window_, wanted) != 0)
+      Log::Warning(Str("window: cannot go full screen: ", SDL_GetError()));
+  } else {
+    if (flags & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  Screen::ReportSize(ww, wh, fullScreen);
+  Screen::ReportSize(ww, wh, (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
 }
 
 void Window::PumpEvents(Engine* engine) {

@@ -31,7 +31,8 @@ class Window {
   void SetVSync(int count);
   // Feeds one frame's events to Input; false once the window was asked to close.
   void PumpEvents(Engine* engine);
-  // Resolution and full-screen changes asked for by the game.
+  // Resolution and full-screen changes asked for by the game. Full screen at a size the display
+  // has switches the display to it; a phone window stays a window and takes the size.
   void Apply(int width, int height, bool fullScreen);
   SDL_Window* sdl() const { return window_; }
   bool phone() const { return phone_; }
