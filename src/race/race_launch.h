@@ -39,8 +39,8 @@ bool StartPractice(const std::string& sceneName);
 // line headless, asks the player to exit.
 void ReportFinish(const std::string& finishedBy, const std::string& replay = "");
 
-// Readies the player's car the race HUD has just seen: with --autopilot the driving bot takes
-// it along the track's racing line.
+// Readies the player's car the race HUD has just seen: it counts its barrier hits for the run
+// report, and with --autopilot the driving bot takes it along the track's racing line.
 void PrepareCar(platform::GameObject* car);
 
 // Hooks the command-line start (--race/--practice) into the first main-menu load; a refused
