@@ -142,7 +142,9 @@ void PrepareCar(GameObject* car) {
     Log::Warning("autopilot: the track has no racing line; the bot cannot drive");
     return;
   }
-  car->AddComponent<DriftBot>()->path = line->path;
+  auto* bot = car->AddComponent<DriftBot>();
+  bot->path = line->path;
+  bot->halfWidth = line->halfWidth;
 }
 
 void ReportFinish(const std::string& finishedBy, const std::string& replay) {

@@ -49,10 +49,11 @@ void InstallCommandLineStart();
 
 }  // namespace RaceLaunch
 
-// The line the driving bot follows with --autopilot: a track puts one on its root object
-// with the track's closed centre line, in driving order.
+// The line the driving bot follows with --autopilot: a track puts one on its root object,
+// closed and in driving order, with the room it has either side before the barriers.
 class RacingLine : public platform::Component {
  public:
   SA_COMPONENT(RacingLine)
   std::vector<platform::Vector3> path;
+  float halfWidth = 7.0f;  // m from the line to a barrier
 };
