@@ -45,13 +45,15 @@ constexpr const char* kUsageText =
     "  --jobs J     runs at once (default: every core)\n"
     "  --json       one JSON document instead of the table\n"
     "  --markdown   the table as Markdown\n"
-    "  --player P   the player to run (default: the one built beside this tool)\n";
+    "  --player P   the player to run (default: the one built beside this tool)\n"
+    "  --plan       list the runs (race, level, car, target) without making them\n";
 
 struct Options {
   std::set<int> races, levels;
   std::optional<int> car;
   int jobs = 0;
   enum class Format { Text, Json, Markdown } format = Format::Text;
+  bool planOnly = false;
   std::string player;
 };
 
@@ -113,6 +115,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& problem) {
       o.jobs = v;
     } else if (a == "--json") {
       o.format = Options::Format::Json;
+    } else if (a == "--plan") {
+      o.planOnly = true;
     } else if (a == "--markdown") {
       o.format = Options::Format::Markdown;
     } else if (a == "--player") {
@@ -280,7 +284,8 @@ std::vector<std::string> Cells(const Run& r) {
   std::vector<std::string> c{std::to_string(r.race) + " " + r.title, LevelName(r.level),
                              r.car >= 0 ? std::to_string(r.car) : "-", std::to_string(r.target)};
   if (!r.ran) {
-    c.insert(c.end(), {"-", "-", "-", r.skipped.empty() ? "failed" : "skipped", "-"});
+    const char* status = !r.skipped.empty() ? "skipped" : r.error.empty() ? "planned" : "failed";
+    c.insert(c.end(), {"-", "-", "-", status, "-"});
     return c;
   }
   const std::string laps = r.laps > 0 ? std::to_string(r.lapsDone) + "/" + std::to_string(r.laps) : "-";
@@ -316,8 +321,9 @@ void PrintTable(const std::vector<Run>& runs, bool markdown) {
   }
   for (std::size_t i = 1; i < rows.size(); ++i) line(rows[i]);
   for (const Run& r : runs)
-    if (!r.ran) std::cout << (markdown ? "\n" : "") << r.race << " " << LevelName(r.level) << ": "
-                          << (r.skipped.empty() ? r.error : r.skipped) << "\n";
+    if (!r.skipped.empty() || !r.error.empty())
+      std::cout << (markdown ? "\n" : "") << r.race << " " << LevelName(r.level) << ": "
+                << (r.skipped.empty() ? r.error : r.skipped) << "\n";
 }
 
 json ToJson(const std::vector<Run>& runs, double seconds) {
@@ -372,6 +378,13 @@ int main(int argc, char** argv) {
     return kFailed;
   }
 
+  if (o.planOnly) {
+    if (o.format == Options::Format::Json)
+      std::cout << ToJson(runs, 0).dump(1) << "\n";
+    else
+      PrintTable(runs, o.format == Options::Format::Markdown);
+    return kOk;
+  }
   const auto start = std::chrono::steady_clock::now();
   const int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::atomic<std::size_t> next{0};
