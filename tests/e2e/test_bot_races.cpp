@@ -22,8 +22,8 @@ nlohmann::json LastJson(const std::string& out) {
 
 TEST(BotRaces, TheReadmesFirstDemoIsWon) {
   slipangle_test::TempDir dir;
-  const Outcome r =
-      slipangle_test::RunPlayer("--headless --race 8 --autopilot --json --data-dir '" + dir.path().string() + "'", "", 590);
+  const Outcome r = slipangle_test::RunPlayer(
+      "--headless --race 8 --autopilot --json --data-dir '" + dir.path().string() + "'", "", 590);
   ASSERT_EQ(r.code, 0) << r.err;
   const nlohmann::json j = LastJson(r.out);
   ASSERT_TRUE(j.is_object()) << r.out;

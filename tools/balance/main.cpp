@@ -33,20 +33,20 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr int kOk = 0, kFailed = 1, kUsage = 2;
+enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2 };
 
-constexpr const char* kUsageText =
-    "usage: slipangle-balance [--race N]... [--level K]... [--car C] [--jobs J]\n"
-    "                         [--json | --markdown] [--player PATH]\n"
-    "  --race N     only race N (repeat for more); every race by default\n"
-    "  --level K    only level K (0 Easy, 1 Normal, 2 Hard; repeat for more)\n"
-    "  --car C      drive car C in every race (races it may not enter are refused);\n"
-    "               by default each race takes the first car of the catalogue it admits\n"
-    "  --jobs J     runs at once (default: every core)\n"
-    "  --json       one JSON document instead of the table\n"
-    "  --markdown   the table as Markdown\n"
-    "  --player P   the player to run (default: the one built beside this tool)\n"
-    "  --plan       list the runs (race, level, car, target) without making them\n";
+constexpr const char* kUsageText = R"(usage: slipangle-balance [--race N]... [--level K]... [--car C] [--jobs J]
+                         [--json | --markdown] [--plan] [--player PATH]
+  --race N     only race N (repeat for more); every race by default
+  --level K    only level K (0 Easy, 1 Normal, 2 Hard; repeat for more)
+  --car C      drive car C in every race (races it may not enter are skipped);
+               by default each race takes the first car of the catalogue it admits
+  --jobs J     runs at once (default: every core)
+  --json       one JSON document instead of the table
+  --markdown   the table as Markdown
+  --plan       list the runs (race, level, car, target) without making them
+  --player P   the player to run (default: the one built beside this tool)
+)";
 
 struct Options {
   std::set<int> races, levels;
@@ -289,8 +289,8 @@ std::vector<std::string> Cells(const Run& r) {
     return c;
   }
   const std::string laps = r.laps > 0 ? std::to_string(r.lapsDone) + "/" + std::to_string(r.laps) : "-";
-  c.insert(c.end(), {std::to_string(r.score), Fixed(r.elapsed, 1), laps, r.win ? "yes" : "no",
-                     std::to_string(r.wallHits)});
+  c.insert(c.end(),
+           {std::to_string(r.score), Fixed(r.elapsed, 1), laps, r.win ? "yes" : "no", std::to_string(r.wallHits)});
   return c;
 }
 
@@ -316,7 +316,8 @@ void PrintTable(const std::vector<Run>& runs, bool markdown) {
   line(rows[0]);
   if (markdown) {
     std::string s = "|";
-    for (std::size_t i = 0; i < width.size(); ++i) s += (i < 2 ? ":" : "-") + std::string(width[i], '-') + (i < 2 ? "-|" : ":|");
+    for (std::size_t i = 0; i < width.size(); ++i)
+      s += (i < 2 ? ":" : "-") + std::string(width[i], '-') + (i < 2 ? "-|" : ":|");
     std::cout << s << "\n";
   }
   for (std::size_t i = 1; i < rows.size(); ++i) line(rows[i]);
@@ -330,7 +331,7 @@ json ToJson(const std::vector<Run>& runs, double seconds) {
   json out = {{"runs", json::array()}, {"seconds", seconds}};
   json wins = {{"Easy", 0}, {"Normal", 0}, {"Hard", 0}};
   for (const Run& r : runs) {
-    json j = {{"race", r.race},   {"title", r.title},   {"level", r.level}, {"car", r.car},
+    json j = {{"race", r.race},   {"title", r.title},   {"level", r.level},      {"car", r.car},
               {"scene", r.scene}, {"target", r.target}, {"laps_needed", r.laps}, {"time_limit", r.timeLimit}};
     if (r.ran) {
       j.update({{"score", r.score},

@@ -22,20 +22,20 @@ float Flat(const Vector3& a, const Vector3& b) {
 
 // Steering: where the front wheels point against where the front axle is going, and how hard
 // the yaw controller may lean on them (about the slip at which the tyre peaks).
-constexpr float kYawGain = 0.35f;  // rad of front slip per rad/s of yaw-rate error
-constexpr float kMaxBite = 0.17f;  // rad
+constexpr float kYawGain = 0.35f;          // rad of front slip per rad/s of yaw-rate error
+constexpr float kMaxBite = 0.17f;          // rad
 constexpr float kHeadingGain = 2.5f;       // 1/s: heading error to yaw rate
 constexpr float kMaxHeadingYaw = 2.0f;     // rad/s
 constexpr float kLinePull = 0.6f;          // how hard the course leans back onto the line, per m
 constexpr float kBarrierPull = 1.5f;       // the same, per m past the barrier margin
 constexpr float kBarrierLookAhead = 0.7f;  // s: where the car will be sideways
 // Throwing the car into a slide: a yaw kick towards the bend until the slip is there.
-constexpr float kEntryKick = 1.0f;        // rad/s
-constexpr float kEntryMaxTime = 0.7f;     // s
-constexpr float kEntryCooldown = 1.0f;    // s before another try the same way
-constexpr float kEntrySlip = 0.3f;        // rad: below this the slide is not there yet
-constexpr float kEntryDone = 0.35f;       // rad
-constexpr float kEntryMinSpeed = 10.0f;   // m/s
+constexpr float kEntryKick = 1.0f;       // rad/s
+constexpr float kEntryMaxTime = 0.7f;    // s
+constexpr float kEntryCooldown = 1.0f;   // s before another try the same way
+constexpr float kEntrySlip = 0.3f;       // rad: below this the slide is not there yet
+constexpr float kEntryDone = 0.35f;      // rad
+constexpr float kEntryMinSpeed = 10.0f;  // m/s
 // Holding the slide with the throttle.
 constexpr float kThrottleBase = 0.85f;
 constexpr float kThrottlePerSlip = 2.0f;     // per rad short of the target
@@ -116,7 +116,8 @@ DriftBot::Outlook DriftBot::LookAhead(float speed) const {
       out.nextBendSide = Mathf::Sign(CurvatureAt(i));
       out.nextBendDistance = s;
     }
-    if (out.nextBendSide != 0 && s < out.nextBendDistance + 20.0f) out.nextBendCurvature = std::max(out.nextBendCurvature, k);
+    if (out.nextBendSide != 0 && s < out.nextBendDistance + 20.0f)
+      out.nextBendCurvature = std::max(out.nextBendCurvature, k);
   }
   out.speedLimit = std::max(out.speedLimit, minSpeedKmh / 3.6f);
   return out;
@@ -264,8 +265,7 @@ void DriftBot::FixedUpdate() {
   const Vector3 flatFwd = Vec3::Normalized(Vector3(fwd.x, 0, fwd.z));
   const float vLong = Vec3::Dot(v, flatFwd);
   const float vLat = Vec3::Dot(v, Vec3::Cross(Vec3::up, flatFwd));
-  const float frontCourse =
-      std::atan2(vLat + car->params.wheelbase * 0.5f * yawRate, std::max(1.0f, std::fabs(vLong)));
+  const float frontCourse = std::atan2(vLat + car->params.wheelbase * 0.5f * yawRate, std::max(1.0f, std::fabs(vLong)));
   const float bite = Mathf::Clamp(kYawGain * (yawRateWanted - yawRate), -kMaxBite, kMaxBite);
   const float steerRad = frontCourse + bite;
   float limit = car->currentSteerLimit();

@@ -30,8 +30,8 @@ class DriftBot : public Component {
   float driftAnglePerCurvature = 1.5f;  // rad per 1/m
   float maxDriftAngle = 0.7f;
   float driftCurvature = 1.0f / 90.0f;  // bends at least this tight are drifted (1/m)
-  float lateralGrip = 7.0f;  // m/s^2 the car holds sideways in a slide: sets the bend speed
-  float brakeDecel = 6.0f;   // m/s^2 planned for braking into a bend
+  float lateralGrip = 7.0f;             // m/s^2 the car holds sideways in a slide: sets the bend speed
+  float brakeDecel = 6.0f;              // m/s^2 planned for braking into a bend
   float straightSpeedKmh = 110.0f;
   float minSpeedKmh = 50.0f;        // a slide needs some speed to carry
   float handbrakeEntryKmh = 50.0f;  // slower, the throttle alone throws the car in
