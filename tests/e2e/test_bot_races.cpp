@@ -54,13 +54,22 @@ TEST_F(BalanceTool, PlansEachRaceInACarItAdmits) {
     SCOPED_TRACE(run.dump());
     const int race = run["race"];
     const int car = run["car"];
-    if (race == 8) EXPECT_EQ(car, 0);
-    if (race == 16) EXPECT_EQ(car, 2) << "the first German car";
-    if (race == 39) EXPECT_TRUE(car == 4 || car == 7) << "by invitation only";
-    if (race == 40)
+    switch (race) {
+      case 8:
+        EXPECT_EQ(car, 0);
+        break;
+      case 16:
+        EXPECT_EQ(car, 2) << "the first German car";
+        break;
+      case 39:
+        EXPECT_TRUE(car == 4 || car == 7) << "by invitation only";
+        break;
+    }
+    if (race == 40) {
       EXPECT_TRUE(run["skipped"].is_string());
-    else
+    } else {
       EXPECT_GT(run["target"].get<int>(), 0);
+    }
   }
 }
 
@@ -87,6 +96,9 @@ TEST_F(BalanceTool, RefusesBadCommandLines) {
   const Outcome none = Tool("--plan --race 9999");
   EXPECT_EQ(none.code, 1);
   EXPECT_THAT(none.err, HasSubstr("no race"));
+  const Outcome noCar = Tool("--plan --car 99");
+  EXPECT_EQ(noCar.code, 1);
+  EXPECT_THAT(noCar.err, HasSubstr("no car 99"));
 }
 
 }  // namespace

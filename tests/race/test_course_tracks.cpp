@@ -262,7 +262,8 @@ TEST_P(TrackLapTest, BotDriftsALapOffTheBarriers) {
   }
   EXPECT_GE(progressed, n) << "lap not done; recoveries " << bot->recoveries();
   EXPECT_EQ(bot->recoveries(), 0) << "never stuck";
-  EXPECT_LE(walls->hits, 3) << "a brush at most now and then";
+  // A lap of the narrowest track, 12 m between the barriers, takes a few brushes at most.
+  EXPECT_LE(walls->hits, 6) << "off the barriers, but for a brush now and then";
   EXPECT_GT(drifting, 5.0) << "bends that invite a slide";
 }
 

@@ -65,15 +65,21 @@ TEST_F(BotRaceTest, HoldsTheSlideAboveTheTopThresholdThroughMostOfABend) {
   auto* vc = car->GetComponent<VehicleController>();
   ASSERT_TRUE(bot && vc);
 
-  // The first bend of the line after the start: where it turns tighter than a 100 m radius.
+  // The first bend of the line after the start: from where it turns tighter than an 80 m
+  // radius to where it opens out beyond 200 m.
   const std::vector<float> k = Curvature(bot->path);
   const int n = static_cast<int>(k.size());
+  auto curvature = [&](int i) { return k[static_cast<std::size_t>(i)]; };
   int first = 0;
-  while (first < n && std::fabs(k[static_cast<std::size_t>(first)]) < 0.01f) ++first;
+  while (first < n && std::fabs(curvature(first)) < 1 / 80.0f) ++first;
+  const float bendSide = curvature(first) > 0 ? 1.0f : -1.0f;
   int end = first;
-  while (end < n && std::fabs(k[static_cast<std::size_t>(end)]) >= 0.01f) ++end;
-  ASSERT_GT(end - first, 30) << "a long bend (2 m between points)";
-  const float bendSide = k[static_cast<std::size_t>(first)] > 0 ? 1.0f : -1.0f;
+  float turn = 0;
+  for (; end < n && curvature(end) * bendSide > 1 / 200.0f; ++end)
+    turn +=
+        curvature(end) * bendSide *
+        Vec3::Distance(bot->path[static_cast<std::size_t>(end)], bot->path[static_cast<std::size_t>((end + 1) % n)]);
+  ASSERT_GT(turn, 1.0f) << "a bend of more than 60 degrees, from point " << first << " to " << end;
 
   int inBend = 0, deep = 0, insideNose = 0;
   bool left = false;

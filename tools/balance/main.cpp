@@ -373,7 +373,12 @@ int main(int argc, char** argv) {
   }
   std::vector<RaceSetup> races;
   for (const json& r : doc["races"]) races.push_back(RaceSetupFromJson(r));
-  std::vector<Run> runs = PlanRuns(o, races, ReadCars());
+  const std::vector<CarTraits> cars = ReadCars();
+  if (o.car && std::none_of(cars.begin(), cars.end(), [&](const CarTraits& c) { return c.Car_ID == *o.car; })) {
+    std::cerr << "slipangle-balance: there is no car " << *o.car << " in the car catalogue\n";
+    return kFailed;
+  }
+  std::vector<Run> runs = PlanRuns(o, races, cars);
   if (runs.empty()) {
     std::cerr << "slipangle-balance: no race or level of the catalogue matches\n";
     return kFailed;
