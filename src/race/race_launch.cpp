@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/statics.h"
 #include "platform/vehicle/drift_bot.h"
+#include "platform/vehicle/wall_hits.h"
 #include "race/game_gui.h"
 #include "race/lap_counter.h"
 #include "replay/race_recorder.h"
@@ -133,14 +134,17 @@ bool StartPractice(const std::string& sceneName) {
 }
 
 void PrepareCar(GameObject* car) {
-  if (!car || !LaunchOptions::Current().autopilot) return;
-  if (car->GetComponent<DriftBot>()) return;
+  if (!car) return;
+  if (!car->GetComponent<WallHitCounter>()) car->AddComponent<WallHitCounter>();
+  if (!LaunchOptions::Current().autopilot || car->GetComponent<DriftBot>()) return;
   RacingLine* line = FindObjectOfType<RacingLine>();
   if (!line || line->path.size() < 3) {
     Log::Warning("autopilot: the track has no racing line; the bot cannot drive");
     return;
   }
-  car->AddComponent<DriftBot>()->path = line->path;
+  auto* bot = car->AddComponent<DriftBot>();
+  bot->path = line->path;
+  bot->halfWidth = line->halfWidth;
 }
 
 void ReportFinish(const std::string& finishedBy, const std::string& replay) {
@@ -153,6 +157,8 @@ void ReportFinish(const std::string& finishedBy, const std::string& replay) {
   RunReport::Set("laps", LapCounter::Instance ? LapCounter::Instance->LapsDone() : 0);
   RunReport::Set("elapsed", GameGUI::Instance ? GameGUI::Instance->ElapsetTime : 0.0f);
   RunReport::Set("finished_by", finishedBy);
+  const WallHitCounter* walls = CarManager::Instance ? CarManager::Instance->GetComponent<WallHitCounter>() : nullptr;
+  RunReport::Set("wall_hits", walls ? walls->hits : 0);
   if (const RaceRecorder* rec = RaceRecorder::Current(); rec && rec->hasRec) RunReport::Set("ghost_score", rec->Scores);
   if (replay.empty())
     RunReport::SetJson("replay", "null");

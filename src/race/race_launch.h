@@ -39,8 +39,8 @@ bool StartPractice(const std::string& sceneName);
 // line headless, asks the player to exit.
 void ReportFinish(const std::string& finishedBy, const std::string& replay = "");
 
-// Readies the player's car the race HUD has just seen: with --autopilot the driving bot takes
-// it along the track's racing line.
+// Readies the player's car the race HUD has just seen: it counts its barrier hits for the run
+// report, and with --autopilot the driving bot takes it along the track's racing line.
 void PrepareCar(platform::GameObject* car);
 
 // Hooks the command-line start (--race/--practice) into the first main-menu load; a refused
@@ -49,10 +49,11 @@ void InstallCommandLineStart();
 
 }  // namespace RaceLaunch
 
-// The line the driving bot follows with --autopilot: a track puts one on its root object
-// with the track's closed centre line, in driving order.
+// The line the driving bot follows with --autopilot: a track puts one on its root object,
+// closed and in driving order, with the room it has either side before the barriers.
 class RacingLine : public platform::Component {
  public:
   SA_COMPONENT(RacingLine)
   std::vector<platform::Vector3> path;
+  float halfWidth = 7.0f;  // m from the line to a barrier
 };

@@ -1,5 +1,5 @@
 // The race tracks: their shape, what every track scene carries, the catalogue's scene names,
-// and that the bot can drift a whole lap of each.
+// and that the bot can drift a whole lap of each, off the barriers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "platform/vehicle/drift_bot.h"
 #include "platform/vehicle/vehicle_builder.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/wall_hits.h"
 #include "platform/vehicle/wheel_collider.h"
 #include "race/car_spawn.h"
 #include "race/course.h"
@@ -224,23 +225,24 @@ TEST_F(TrackSceneTest, AKnockedConeOnARealTrackReturnsHome) {
   EXPECT_EQ(track->version(), trackVersion) << "the track itself is never moved";
 }
 
-// The bot drifts a whole lap without being stuck against a barrier: the tracks are drivable,
-// not just well-formed. It runs on the three tracks with the tightest bends (the other three
-// are wider and more open, and a lap of each costs several seconds under the sanitizers).
+// The bot drifts a whole lap of every track without being stuck against a barrier and with
+// hardly a touch of one: the tracks are drivable, not just well-formed.
 class TrackLapTest : public slipangle_test::EngineTest, public testing::WithParamInterface<std::string> {};
 
-TEST_P(TrackLapTest, BotDriftsALap) {
+TEST_P(TrackLapTest, BotDriftsALapOffTheBarriers) {
   engine().AddModule<PhysicsModule>();
   const content::TrackDesign* d = content::FindTrackDesign(GetParam());
   ASSERT_NE(d, nullptr);
   content::BuiltTrack track = content::BuildTrackOf(*d);
   GameObject* car = BuildVehicle(CarParams{}, "Car");
   for (WheelCollider* w : car->GetComponentsInChildren<WheelCollider>(true)) w->rayLayerMask &= ~(1u << content::kLayerProps);
+  auto* walls = car->AddComponent<WallHitCounter>();
   GameObject* spawn = GameObject::Find(d->name + "/Car_Spawn_Position");
   ASSERT_NE(spawn, nullptr);
   car->transform()->SetPositionAndRotation(spawn->transform()->position() + Vector3(0, 0.5f, 0), spawn->transform()->rotation());
   auto* bot = car->AddComponent<DriftBot>();
   bot->path = track.centerLine;
+  bot->halfWidth = d->width * 0.5f;
   auto* vc = car->GetComponent<VehicleController>();
   const int n = static_cast<int>(track.centerLine.size());
   int progressed = 0, last = -1;
@@ -259,11 +261,13 @@ TEST_P(TrackLapTest, BotDriftsALap) {
     if (std::fabs(vc->driftAngle()) > 0.25f && vc->direction() > 0) drifting += kFrame;
   }
   EXPECT_GE(progressed, n) << "lap not done; recoveries " << bot->recoveries();
-  EXPECT_LE(bot->recoveries(), 2);
+  EXPECT_EQ(bot->recoveries(), 0) << "never stuck";
+  // A lap of the narrowest track, 12 m between the barriers, takes a few brushes at most.
+  EXPECT_LE(walls->hits, 6) << "off the barriers, but for a brush now and then";
   EXPECT_GT(drifting, 5.0) << "bends that invite a slide";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, TrackLapTest, testing::Values("Track_Harbour", "Track_City", "Track_Mountain"),
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackLapTest, testing::ValuesIn(content::RaceTrackScenes()),
                          [](const testing::TestParamInfo<std::string>& i) { return i.param; });
 
 }  // namespace

@@ -340,7 +340,9 @@ void BuildRaceTrack(const TrackDesign& design) {
     MakeCrates(props->transform(), static_cast<int>(k), f, f.curvature > 0 ? -1.0f : 1.0f, halfWidth);
   }
   AddActivator(root, t, halfWidth, crash);
-  t.root->AddComponent<RacingLine>()->path = t.centerLine;
+  auto* line = t.root->AddComponent<RacingLine>();
+  line->path = t.centerLine;
+  line->halfWidth = halfWidth;
 
   GameObject* level = GameObject::Create("Level");
   level->AddComponent<Level_Manager>()->Lights_State = design.lights;
