@@ -9,6 +9,7 @@
 
 #include "career/challenge_level.h"
 #include "content/content.h"
+#include "content/hud/race_hud.h"
 #include "core/game_environment.h"
 #include "garage/car_manager.h"
 #include "platform/engine.h"
@@ -60,7 +61,8 @@ TEST_F(GhostRaceEndToEnd, TheKeptRunOfARaceIsRacedAgainstAsTheOnlineOpponent) {
   ASSERT_TRUE(LoadRecordFile(file, kept, error)) << error;
   ASSERT_GT(kept.frames.size(), 10u);
 
-  GameEnvironment::LoadLevel("main_menu", "", nullptr);
+  // Back to the garage by the results panel, which froze the race.
+  GameGUI::Instance->FinishScreen()->GetComponent<content::FinishPanel>()->Exit();
   ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == "main_menu"; }, 60 * 5));
   RunReport::Reset();
   int started = -1;
