@@ -165,6 +165,7 @@ Sequence WatchReplay(Ref<RaceRecorder> rec, std::string file, std::string scene,
   auto read = std::make_shared<bool>(false);
   co_await ReadRun(rec, file, "replay", file, "there is nothing to watch", read);
   bool opened = false;
+  if (!*read && rec.get() == RaceRecorder::Current()) RaceRecorder::Destroy();  // made for nothing
   if (*read) {
     // No race: nothing to beat, and the run is only watched.
     RaceEnvironment::Reset();

@@ -109,6 +109,35 @@ TEST_F(GhostRaceEndToEnd, AGhostFileThatCannotBeReadStartsNoRace) {
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "main_menu");
 }
 
+// The ghost is read a slice at a time. A recorder removed before it is done (another start
+// from the menu removes it) ends a command-line start with the reason instead of leaving it
+// waiting for ever.
+TEST_F(GhostRaceEndToEnd, ARecorderRemovedWhileItReadsTheGhostEndsTheStartWithTheReason) {
+  slipangle_test::TempDir dir;
+  const std::string file = (dir.path() / "ghost.rec").string();
+  std::vector<RecPos> frames(600);
+  std::string error;
+  ASSERT_TRUE(SaveRecordFile(file, WriteRecord(RecordHeader{}, frames), error)) << error;
+  RaceRecorder* rec = RaceRecorder::Instance;
+  ASSERT_NE(rec, nullptr);
+  rec->LoadPause = 0;  // a frame of the file per frame of the game
+  DontDestroyOnLoad(rec->gameObject());
+  RunReport::Reset();
+  LaunchOptions::Current().race = 40;
+  LaunchOptions::Current().ghost = file;
+  SceneManager::LoadScene("main_menu");  // the command line starts from the menu
+  ASSERT_TRUE(StepUntil([&] { return !rec->PlayList.empty(); }, 10));
+  EXPECT_LT(rec->PlayList.size(), frames.size()) << "still reading";
+  RaceRecorder::Destroy();
+  EXPECT_EQ(RaceRecorder::Current(), nullptr) << "forgotten at once, though its object goes at the end of the frame";
+  ASSERT_TRUE(StepUntil([] { return RunReport::failed(); }, 10)) << "the start ends instead of waiting";
+  EXPECT_NE(RunReport::exitReason().find("the recorder was removed while it read the ghost"), std::string::npos)
+      << RunReport::exitReason();
+  Step(30);
+  EXPECT_FALSE(RaceEnvironment::isRace);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "main_menu");
+}
+
 // ---- the player ----
 
 nlohmann::json Report(const slipangle_test::PlayerOutcome& r) {
