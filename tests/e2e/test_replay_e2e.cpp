@@ -11,6 +11,7 @@
 
 #include "career/challenge_level.h"
 #include "content/content.h"
+#include "e2e/bot_race_fixture.h"
 #include "garage/car_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -37,21 +38,15 @@ using testing::HasSubstr;
 
 namespace {
 
-class ReplayEndToEnd : public slipangle_test::EngineTest {
+class ReplayEndToEnd : public slipangle_test::BotRaceTest {
  protected:
-  static constexpr double kRaceSeconds = 6.0;
   void SetUp() override {
-    EngineTest::SetUp();
-    content::RegisterContent();
-    RenderModule::Get()->set_drawFrames(false);
-    LaunchOptions::Current().autopilot = true;
-    SceneManager::LoadScene("main_menu");
-    Step(2);
+    BotRaceTest::SetUp();
     stopId = RaceRecorder::OnPlayStop.Add([this] { ++stops; });
   }
   void TearDown() override {
     RaceRecorder::OnPlayStop.Remove(stopId);
-    EngineTest::TearDown();
+    BotRaceTest::TearDown();
   }
   static void Press(GameObject* root, const std::string& name) {
     Transform* t = root ? root->transform()->FindDeep(name) : nullptr;
@@ -68,11 +63,10 @@ class ReplayEndToEnd : public slipangle_test::EngineTest {
 
 TEST_F(ReplayEndToEnd, TheBotsRaceIsReplayedToItsEndAndItsKeptRunOpensAgainFromTheGarage) {
   ASSERT_TRUE(RaceLaunch::StartRace(8, 0));
-  ASSERT_TRUE(StepUntil([] { return RaceEnvironment::isStart && Challenge_Level::Instance; }, 60 * 12));
-  Challenge_Level::Instance->TimeLeft = RaceTimeSpan::FromSeconds(kRaceSeconds);
+  const nlohmann::json report = RunToTheFinish();
+  ASSERT_TRUE(report.is_object() && report["replay"].is_string()) << report.dump();
+  const std::string kept = report["replay"];
   GameGUI* gui = GameGUI::Instance;
-  ASSERT_TRUE(StepUntil([&] { return gui->FinishScreen() != nullptr; }, static_cast<int>(60 * (kRaceSeconds + 2))));
-  const std::string kept = nlohmann::json::parse(RunReport::ToJson())["replay"];
   Step();
 
   // The results' Replay: the race scene becomes its replay, paused on the first frame.

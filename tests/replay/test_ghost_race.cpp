@@ -11,6 +11,7 @@
 #include "content/content.h"
 #include "content/hud/race_hud.h"
 #include "core/game_environment.h"
+#include "e2e/bot_race_fixture.h"
 #include "garage/car_manager.h"
 #include "platform/engine.h"
 #include "platform/render/render_module.h"
@@ -28,27 +29,7 @@ using namespace platform;
 
 namespace {
 
-class GhostRaceEndToEnd : public slipangle_test::EngineTest {
- protected:
-  static constexpr double kRaceSeconds = 6.0;
-  void SetUp() override {
-    EngineTest::SetUp();
-    content::RegisterContent();
-    RenderModule::Get()->set_drawFrames(false);
-    LaunchOptions::Current().autopilot = true;
-    SceneManager::LoadScene("main_menu");
-    Step(2);
-  }
-  // From the go to the results, the race's clock cut short.
-  nlohmann::json RunToTheFinish() {
-    EXPECT_TRUE(StepUntil([] { return RaceEnvironment::isStart && Challenge_Level::Instance; }, 60 * 12));
-    if (!Challenge_Level::Instance) return nullptr;
-    Challenge_Level::Instance->TimeLeft = RaceTimeSpan::FromSeconds(kRaceSeconds);
-    GameGUI* gui = GameGUI::Instance;
-    EXPECT_TRUE(StepUntil([&] { return gui->FinishScreen() != nullptr; }, static_cast<int>(60 * (kRaceSeconds + 2))));
-    return nlohmann::json::parse(RunReport::ToJson());
-  }
-};
+class GhostRaceEndToEnd : public slipangle_test::BotRaceTest {};
 
 TEST_F(GhostRaceEndToEnd, TheKeptRunOfARaceIsRacedAgainstAsTheOnlineOpponent) {
   ASSERT_TRUE(RaceLaunch::StartRace(8, 0));

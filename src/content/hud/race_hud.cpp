@@ -5,6 +5,7 @@
 
 #include "career/challenge_level.h"
 #include "content/boot/ui_build.h"
+#include "content/hud/hud_style.h"
 #include "content/showcase/visuals.h"
 #include "core/game_environment.h"
 #include "core/local_txt.h"
@@ -148,13 +149,6 @@ void FinishPanel::Exit() {
 // ---- building blocks ----
 
 namespace {
-
-const Color kPanel(0.03f, 0.04f, 0.06f, 0.72f);
-const Color kPanelEdge(1.0f, 0.78f, 0.1f, 0.9f);
-const Color kAccent(1.0f, 0.78f, 0.1f, 1);
-const Color kWhite(0.96f, 0.97f, 1.0f, 1);
-const Color kDim(0.7f, 0.74f, 0.8f, 1);
-const Color kRed(1.0f, 0.25f, 0.2f, 1);
 
 // A round ring texture (anti-aliased), for the speedometer dial and the lamps.
 Sprite* RingSprite(float inner, const std::string& name) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/boot/ui_build.h"
+#include "content/hud/hud_style.h"
 #include "core/local_txt.h"
 #include "platform/assets.h"
 #include "platform/render/texture.h"
@@ -21,11 +22,8 @@ namespace content {
 
 namespace {
 
-const Color kBar(0.03f, 0.04f, 0.06f, 0.78f);
-const Color kGold(1.0f, 0.78f, 0.1f, 1);
-const Color kInk(0.96f, 0.97f, 1.0f, 1);
-const Color kTrack(1, 1, 1, 0.2f);
-const Color kLive(0.95f, 0.2f, 0.18f, 1);
+const Color kTrack(1, 1, 1, 0.2f);          // the slider's groove
+const Color kFace(0.08f, 0.09f, 0.12f, 1);  // a button's face inside its gold rim
 
 // A white icon drawn from a coverage function over [-1, 1] x [-1, 1] (1 inside, 0 outside,
 // a pixel-wide soft edge), so the viewer's glyphs need no font. Made once per run.
@@ -83,8 +81,8 @@ GameObject* Rect(const std::string& name, Transform* parent, Vector2 anchor, Vec
 // A round button on the bar: a dark disc with a gold rim, bound to `message` on the viewer.
 GameObject* RoundButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, GameObject* viewer,
                         const char* message) {
-  GameObject* go = Rect(name, parent, anchor, {60, 60}, pos, kGold, Round(), true);
-  Rect("Face", go->transform(), {0.5f, 0.5f}, {54, 54}, {0, 0}, Color(0.08f, 0.09f, 0.12f, 1), Round());
+  GameObject* go = Rect(name, parent, anchor, {60, 60}, pos, kAccent, Round(), true);
+  Rect("Face", go->transform(), {0.5f, 0.5f}, {54, 54}, {0, 0}, kFace, Round());
   go->AddComponent<Button>()->onClick.AddPersistent(viewer, message);
   return go;
 }
@@ -100,17 +98,17 @@ void BuildReplayViewer(GameObject& root) {
   viewer->Panel = Ref<GameObject>(panel);
 
   // Top left: what this is. Top right: the way out.
-  GameObject* badge = Rect("Badge", P, {0, 1}, {190, 48}, {24 + 95, -24 - 24}, kBar);
-  Rect("Live", badge->transform(), {0, 0.5f}, {16, 16}, {24, 0}, kLive, Round());
+  GameObject* badge = Rect("Badge", P, {0, 1}, {190, 48}, {24 + 95, -24 - 24}, kPanel);
+  Rect("Live", badge->transform(), {0, 0.5f}, {16, 16}, {24, 0}, kRed, Round());
   Text* title = MakeText("Title", badge->transform(), "Replay.Title", 24, {0, 0.5f}, {140, 40});
   RectOf(title->gameObject())->Place({0, 0.5f}, {140, 40}, {44 + 70, 0}, Vector2(0.5f, 0.5f));
-  title->color = kInk;
+  title->color = kWhite;
   title->fontStyle = FontStyle::Bold;
   title->alignment = TextAnchor::MiddleLeft;
   title->raycastTarget = false;
   title->gameObject()->AddComponent<LocalTxt>()->ToUpper = true;
   GameObject* exit = RoundButton("ExitBtn", P, {1, 1}, {-24 - 30, -24 - 30}, &root, "Exit");
-  Rect("Icon", exit->transform(), {0.5f, 0.5f}, {26, 26}, {0, 0}, kInk, Cross());
+  Rect("Icon", exit->transform(), {0.5f, 0.5f}, {26, 26}, {0, 0}, kWhite, Cross());
 
   // The bottom bar: play or pause, the run's position, record.
   GameObject* bar = UIObject("Bar", P);
@@ -118,15 +116,15 @@ void BuildReplayViewer(GameObject& root) {
   RectOf(bar)->SetPivot({0.5f, 0});
   RectOf(bar)->SetSizeDelta({-48, 84});
   RectOf(bar)->SetAnchoredPosition({0, 24});
-  bar->AddComponent<Image>()->color = kBar;
+  bar->AddComponent<Image>()->color = kPanel;
   Transform* B = bar->transform();
 
   GameObject* play = RoundButton("PlayBtn", B, {0, 0.5f}, {54, 0}, &root, "Play");
   // Nudged right: a triangle's weight sits left of the middle of its box.
-  Rect("Icon", play->transform(), {0.5f, 0.5f}, {28, 28}, {2, 0}, kInk, Triangle());
+  Rect("Icon", play->transform(), {0.5f, 0.5f}, {28, 28}, {2, 0}, kWhite, Triangle());
   GameObject* pause = RoundButton("PauseBtn", B, {0, 0.5f}, {54, 0}, &root, "Pause");
-  Rect("Left", pause->transform(), {0.5f, 0.5f}, {7, 24}, {-6, 0}, kInk);
-  Rect("Right", pause->transform(), {0.5f, 0.5f}, {7, 24}, {6, 0}, kInk);
+  Rect("Left", pause->transform(), {0.5f, 0.5f}, {7, 24}, {-6, 0}, kWhite);
+  Rect("Right", pause->transform(), {0.5f, 0.5f}, {7, 24}, {6, 0}, kWhite);
   pause->SetActive(false);  // paused until Play
   viewer->PlayBtn = Ref<GameObject>(play);
   viewer->PauseBtn = Ref<GameObject>(pause);
@@ -144,9 +142,9 @@ void BuildReplayViewer(GameObject& root) {
   back->GetComponent<Image>()->raycastTarget = false;
   GameObject* fill = UIObject("Fill", back->transform());
   RectOf(fill)->Stretch();
-  fill->AddComponent<Image>()->color = kGold;
+  fill->AddComponent<Image>()->color = kAccent;
   fill->GetComponent<Image>()->raycastTarget = false;
-  GameObject* handle = Rect("Handle", back->transform(), {0, 0.5f}, {26, 26}, {0, 0}, kInk, Round());
+  GameObject* handle = Rect("Handle", back->transform(), {0, 0.5f}, {26, 26}, {0, 0}, kWhite, Round());
   auto* slider = video->AddComponent<Slider>();
   slider->fillRect = Ref<RectTransform>(RectOf(fill));
   slider->handleRect = Ref<RectTransform>(RectOf(handle));
@@ -156,7 +154,7 @@ void BuildReplayViewer(GameObject& root) {
   // The record button stays when recording hides the controls: it shows the recording goes
   // on, and stops it.
   GameObject* rec = RoundButton("RecBtn", canvas->transform(), {1, 1}, {-24 - 30 - 76, -24 - 30}, &root, "Record");
-  GameObject* dot = Rect("RecIco", rec->transform(), {0.5f, 0.5f}, {24, 24}, {0, 0}, kLive, Round());
+  GameObject* dot = Rect("RecIco", rec->transform(), {0.5f, 0.5f}, {24, 24}, {0, 0}, kRed, Round());
   auto* recButton = rec->AddComponent<RecButton>();
   recButton->RecIco = Ref<Image>(dot->GetComponent<Image>());
   viewer->RecBtn = Ref<RecButton>(recButton);
