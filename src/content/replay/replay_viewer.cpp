@@ -132,8 +132,8 @@ void BuildReplayViewer(GameObject& root) {
   // The slider spans the rest of the bar; its whole height takes the pointer.
   GameObject* video = UIObject("Video", B);
   RectOf(video)->SetAnchors({0, 0.5f}, {1, 0.5f});
-  RectOf(video)->SetSizeDelta({-136, 40});
-  RectOf(video)->SetAnchoredPosition({50, 0});
+  RectOf(video)->SetSizeDelta({-152, 40});
+  RectOf(video)->SetAnchoredPosition({42, 0});
   video->AddComponent<Image>()->color = Color(0, 0, 0, 0);
   GameObject* back = UIObject("Back", video->transform());
   RectOf(back)->SetAnchors({0, 0.5f}, {1, 0.5f});
