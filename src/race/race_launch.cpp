@@ -1,6 +1,5 @@
 #include "race/race_launch.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "career/challenge_level.h"
