@@ -111,8 +111,8 @@ TEST_F(ReplayEndToEnd, TheBotsRaceIsReplayedToItsEndAndItsKeptRunOpensAgainFromT
   ASSERT_NO_FATAL_FAILURE(Press(GameObject::Find("Canvas"), "Replay_0"));
 
   // Watched in its track: the run's own car alone on it, solid, under the viewer, paused.
-  ASSERT_TRUE(StepUntil([] { return UIReplay::Instance && SceneManager::GetActiveScene().name() == "Track_City"; },
-                        60 * 10));
+  ASSERT_TRUE(
+      StepUntil([] { return UIReplay::Instance && SceneManager::GetActiveScene().name() == "Track_City"; }, 60 * 10));
   Step(2);
   viewer = UIReplay::Instance;
   rec = RaceRecorder::Current();
@@ -152,7 +152,7 @@ TEST_F(ReplayEndToEnd, ARecordFileIsWatchedOnTheTrackItsNameCarries) {
       {"/r/2026-12-30_17-05-09_Track_Harbour_car3_1234.rec", "", "Track_Harbour"},
       {"/r/2026-12-30_17-05-09_Track_Harbour_car3_1234.rec", "Track_Desert", "Track_Desert"},
       {"/r/2026-12-30_17-05-09_Track_Moon_car3_1234.rec", "", "Track_Airfield"},  // no such track here
-      {"/r/ghost.rec", "", "Track_Airfield"},                                    // the first race's track
+      {"/r/ghost.rec", "", "Track_Airfield"},                                     // the first race's track
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -202,8 +202,8 @@ TEST(ReplayOption, OpensARecordFileInTheViewerOnItsTrackAndEndsWithTheFrames) {
   const Case cases[] = {{"", "Track_Harbour"}, {"--track Track_City", "Track_City"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.track);
-    auto r = slipangle_test::RunPlayer("--headless --replay '" + file + "' " + c.extra + " --frames 600 --json --data-dir '" +
-                                       data + "'");
+    auto r = slipangle_test::RunPlayer("--headless --replay '" + file + "' " + c.extra +
+                                       " --frames 600 --json --data-dir '" + data + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     nlohmann::json j = Report(r);
     ASSERT_TRUE(j.is_object()) << r.out;
@@ -263,9 +263,9 @@ TEST(ReplayScript, FromTheResultsToTheReplayAndBackToTheGarage) {
                            "click PauseBtn\n"
                            "quit\n";
   std::filesystem::create_directories(dir.path() / "data");
-  auto r = slipangle_test::RunPlayer("--headless --autopilot --json --script '" + script + "' --data-dir '" +
-                                         (dir.path() / "data").string() + "'",
-                                     "LC_ALL=en_US.UTF-8");
+  auto r = slipangle_test::RunPlayer(
+      "--headless --autopilot --json --script '" + script + "' --data-dir '" + (dir.path() / "data").string() + "'",
+      "LC_ALL=en_US.UTF-8");
   EXPECT_EQ(r.code, 0) << r.err;
   nlohmann::json j = Report(r);
   ASSERT_TRUE(j.is_object()) << r.out;

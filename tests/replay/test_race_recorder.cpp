@@ -255,7 +255,8 @@ TEST(ReplayFolder, ANameSaysWhenWhereWhatAndHowWellOnlyWhenTheGameMadeIt) {
   const Case cases[] = {
       {"2026-12-30_17-05-09_Track_City_car3_1234.rec", true, "2026-12-30 17:05:09", "Track_City", 3, 1234},
       {"2026-12-30_17-05-09_Track_City_car3_1234_2.rec", true, "2026-12-30 17:05:09", "Track_City", 3, 1234},
-      {"/data/replays/2026-01-02_03-04-05_My_car_track_car12_0.rec", true, "2026-01-02 03:04:05", "My_car_track", 12, 0},
+      {"/data/replays/2026-01-02_03-04-05_My_car_track_car12_0.rec", true, "2026-01-02 03:04:05", "My_car_track", 12,
+       0},
       {ReplayFolder::FileName(1'700'000'000, "Track_Harbour", 5, 42), true, nullptr, "Track_Harbour", 5, 42},
       {"run.rec", false, "", "", 0, 0},
       {"2026-12-30_17-05-09_Track_City_car3_1234.txt", false, "", "", 0, 0},
