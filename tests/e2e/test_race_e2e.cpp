@@ -208,7 +208,7 @@ TEST_F(RaceStartTest, EveryFinishedRaceKeepsItsRecordFile) {
     const Vector3 end = CarManager::Instance->transform()->position();
     EXPECT_LT(glm::length(record.frames.back().Pos - end), 3.0f) << "the last frame is where the car stopped";
 
-    GameEnvironment::LoadLevel("main_menu", "", nullptr);
+    gui->FinishScreen()->GetComponent<content::FinishPanel>()->Exit();  // it froze the race
     ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == "main_menu"; }, 60 * 5));
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir() / "replays"), {}), 2);

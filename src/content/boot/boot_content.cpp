@@ -1,6 +1,7 @@
 #include "content/boot/boot_content.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,7 +13,6 @@
 #include "content/content_files.h"
 #include "content/showcase/visuals.h"
 #include "content/tracks/tracks.h"
-#include "core/text_format.h"
 #include "core/boot.h"
 #include "core/game_environment.h"
 #include "core/info_panel.h"
@@ -20,6 +20,7 @@
 #include "core/my_debug.h"
 #include "core/my_player_prefs.h"
 #include "core/progress_keys.h"
+#include "core/text_format.h"
 #include "garage/car_manager.h"
 #include "garage/game_manager.h"
 #include "media/play_sound.h"
@@ -28,16 +29,17 @@
 #include "platform/audio/audio_source.h"
 #include "platform/localization/localization.h"
 #include "platform/log.h"
-#include "platform/run_report.h"
-#include "platform/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderers.h"
+#include "platform/run_report.h"
+#include "platform/scene.h"
 #include "race/race_catalogue.h"
 #include "race/race_launch.h"
+#include "replay/replay_folder.h"
 
 using namespace platform;
 using namespace content::ui;
@@ -302,6 +304,43 @@ std::string TrackLabel(const std::string& scene) {
   return n;
 }
 
+// "12-30 17:05  City  1 234" for a kept run's file name; the bare name when it says no more.
+std::string ReplayLabel(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  std::optional<ReplayFolder::RunName> run = ReplayFolder::ParseFileName(name);
+  if (!run) return name;
+  return run->when.substr(5, 11) + "   " + TrackLabel(run->track) + "   " + GroupThousands(run->score);
+}
+
+// The kept runs of replays/, newest first, in a list that scrolls; each opens in its track
+// under the drone camera.
+void BuildReplayList(GameObject* canvas) {
+  const std::vector<std::string> runs = ReplayFolder::Newest(ReplayFolder::Path());
+  if (runs.empty()) return;
+  // Under the practice column, four rows in view.
+  Text* title = MakeText("Replays_Title", canvas->transform(), "MainMenu.Replays", 22, {0.12f, 0.26f}, {260, 36});
+  title->color = Color::white();
+  title->gameObject()->AddComponent<LocalTxt>();
+  constexpr float kRow = 34, kShown = 4;
+  GameObject* view = UIObject("Replays", canvas->transform());
+  RectOf(view)->Place({0.12f, 0.235f}, {240, kRow * kShown}, {0, 0}, Vector2(0.12f, 1));
+  view->AddComponent<Image>()->color = Color{0, 0, 0, 0.3f};
+  view->AddComponent<Mask>()->showMaskGraphic = true;
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->horizontal = false;
+  GameObject* list = UIObject("Content", view->transform());
+  RectOf(list)->SetAnchors({0, 1}, {1, 1});
+  RectOf(list)->SetPivot({0.5f, 1});
+  RectOf(list)->SetSizeDelta({0, kRow * static_cast<float>(runs.size())});
+  RectOf(list)->SetAnchoredPosition({0, 0});
+  scroll->content = Ref<RectTransform>(RectOf(list));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    Button* b = MenuButton("Replay_" + std::to_string(i), list->transform(), {0.5f, 1}, {232, kRow - 4}, "",
+                           ReplayLabel(runs[i]), canvas, "Replay", runs[i]);
+    RectOf(b->gameObject())->SetAnchoredPosition({0, -kRow * static_cast<float>(i) - 2});
+  }
+}
+
 // The garage until the garage screens exist: the garage manager, the selected car in the
 // showroom, the money, and a practice button per track and a race button per race and level.
 void BuildMainMenu() {
@@ -364,6 +403,7 @@ void BuildMainMenu() {
       }
     }
   }
+  BuildReplayList(canvas);
   BuildMenuSounds();
 }
 
@@ -372,6 +412,7 @@ void BuildMainMenu() {
 MainMenuStandIn::MainMenuStandIn() {
   RegisterMessage("Practice", &MainMenuStandIn::Practice);
   RegisterMessage("Race", &MainMenuStandIn::Race);
+  RegisterMessage("Replay", &MainMenuStandIn::Replay);
 }
 
 void MainMenuStandIn::Start() {
@@ -401,6 +442,8 @@ void MainMenuStandIn::Race(const std::string& raceAndLevel) {
   }
   RaceLaunch::StartRace(race, level);
 }
+
+void MainMenuStandIn::Replay(const std::string& file) { RaceLaunch::StartReplay(file); }
 
 void InstallStartup() {
   static const int owner = 0;  // one hook however often this runs

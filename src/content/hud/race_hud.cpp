@@ -6,6 +6,7 @@
 #include "career/challenge_level.h"
 #include "content/boot/ui_build.h"
 #include "content/hud/pause_menus.h"
+#include "content/hud/hud_style.h"
 #include "content/showcase/visuals.h"
 #include "core/game_environment.h"
 #include "core/local_txt.h"
@@ -14,6 +15,7 @@
 #include "media/play_sound.h"
 #include "platform/assets.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -27,6 +29,7 @@
 #include "race/drift_score.h"
 #include "race/game_gui.h"
 #include "race/race_catalogue.h"
+#include "replay/race_recorder.h"
 
 using namespace platform;
 using namespace content::ui;
@@ -69,7 +72,10 @@ void RevGauge::Update() {
   }
 }
 
-FinishPanel::FinishPanel() { RegisterMessage("Exit", &FinishPanel::Exit); }
+FinishPanel::FinishPanel() {
+  RegisterMessage("Exit", &FinishPanel::Exit);
+  RegisterMessage("Replay", &FinishPanel::Replay);
+}
 
 int FinishPanel::Reward() {
   int pay = RaceEnvironment::RaceCredits;
@@ -89,6 +95,13 @@ std::string GroupThousands(long long v) {
 }
 }  // namespace
 
+void FinishPanel::Awake() {
+  // The race stands still and silent behind its results from the moment they open (and a
+  // replay opened from here starts paused).
+  Time::set_timeScale(0);
+  AudioListener::volume = 0;
+}
+
 void FinishPanel::Start() {
   WinMoney = Reward();
   const char* title = !RaceEnvironment::isRace ? "Finish.Practice" : RaceEnvironment::isWin ? "Finish.Won" : "Finish.Lost";
@@ -104,16 +117,30 @@ void FinishPanel::Start() {
   }
 }
 
-void FinishPanel::Exit() {
-  if (!paid) {
-    paid = true;
-    if (GameManager* gm = GameManager::Instance) {
-      gm->set_Player_Money(gm->Player_Money() + WinMoney);
-      gm->Save_Game();
-    } else {
-      Log::Warning("results: there is no GameManager; the race's credits are not paid");
-    }
+void FinishPanel::Pay() {
+  if (paid) return;
+  paid = true;
+  if (GameManager* gm = GameManager::Instance) {
+    gm->set_Player_Money(gm->Player_Money() + WinMoney);
+    gm->Save_Game();
+  } else {
+    Log::Warning("results: there is no GameManager; the race's credits are not paid");
   }
+}
+
+void FinishPanel::Replay() {
+  RaceRecorder* rec = RaceRecorder::Current();
+  if (!rec || !rec->Enabled || rec->RecList.empty()) {
+    Log::Warning("results: this race was not recorded; there is nothing to replay");
+    return;
+  }
+  // Paid now: the viewer leaves for the main menu without coming back here.
+  Pay();
+  rec->RePlay();
+}
+
+void FinishPanel::Exit() {
+  Pay();
   if (GameGUI* hud = GameGUI::Instance)
     hud->ButtonToMainMenu();
   else
@@ -123,13 +150,6 @@ void FinishPanel::Exit() {
 // ---- building blocks ----
 
 namespace {
-
-const Color kPanel(0.03f, 0.04f, 0.06f, 0.72f);
-const Color kPanelEdge(1.0f, 0.78f, 0.1f, 0.9f);
-const Color kAccent(1.0f, 0.78f, 0.1f, 1);
-const Color kWhite(0.96f, 0.97f, 1.0f, 1);
-const Color kDim(0.7f, 0.74f, 0.8f, 1);
-const Color kRed(1.0f, 0.25f, 0.2f, 1);
 
 // A round ring texture (anti-aliased), for the speedometer dial and the lamps.
 Sprite* RingSprite(float inner, const std::string& name) {
@@ -448,12 +468,19 @@ void BuildFinishPanel(GameObject& root) {
   fp->ScoreTxt = Ref<Text>(row("Finish.Score", -120, 34, kWhite));
   fp->TimeTxt = Ref<Text>(row("Finish.Time", -170, 26, kWhite));
   fp->CreditsTxt = Ref<Text>(row("Finish.Credits", -220, 30, kAccent));
-  GameObject* btn = Box("ToMenuBtn", panel->transform(), {0.5f, 0}, {260, 60}, {0, 30}, {0.5f, 0}, kAccent);
-  btn->GetComponent<Image>()->raycastTarget = true;
-  btn->AddComponent<Button>()->onClick.AddPersistent(go, "Exit");
-  KeyLabel("Text", btn->transform(), "Finish.ToMenu", 24, Color(0.05f, 0.05f, 0.05f, 1), {0.5f, 0.5f}, {260, 60},
-           {0, 0}, TextAnchor::MiddleCenter)
-      ->fontStyle = FontStyle::Bold;
+  // Watch the race again, or back to the garage.
+  auto button = [&](const std::string& name, const std::string& key, float x, Color face, Color ink,
+                    const char* message) {
+    GameObject* btn = Box(name, panel->transform(), {0.5f, 0}, {240, 60}, {x, 30}, {0.5f, 0}, face);
+    btn->GetComponent<Image>()->raycastTarget = true;
+    btn->AddComponent<Button>()->onClick.AddPersistent(go, message);
+    KeyLabel("Text", btn->transform(), key, 24, ink, {0.5f, 0.5f}, {240, 60}, {0, 0}, TextAnchor::MiddleCenter)
+        ->fontStyle = FontStyle::Bold;
+    return btn;
+  };
+  GameObject* replay = button("ReplayBtn", "Finish.Replay", -130, Color(0.12f, 0.13f, 0.17f, 1), kAccent, "Replay");
+  Edge(replay);
+  button("ToMenuBtn", "Finish.ToMenu", 130, kAccent, Color(0.05f, 0.05f, 0.05f, 1), "Exit");
   canvasObject->AddComponent<Animator>()->SetBool("show", true);
 }
 

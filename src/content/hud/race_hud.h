@@ -51,8 +51,9 @@ class RevGauge : public platform::Component {
   void Update() override;
 };
 
-// The plain results panel: outcome, score, credits and the way back to the garage, which
-// pays the credits of the race (half the score, plus the prize when the challenge was won).
+// The plain results panel: outcome, score, credits, the replay of the race and the way back
+// to the garage. It freezes the race behind it; leaving by either button pays the credits of
+// the race once (half the score, plus the prize when the challenge was won).
 class FinishPanel : public platform::Component {
  public:
   SA_COMPONENT(FinishPanel)
@@ -63,8 +64,11 @@ class FinishPanel : public platform::Component {
   int WinMoney = 0;
   bool paid = false;
   FinishPanel();
+  void Awake() override;
   void Start() override;
-  void Exit();  // pays once, then back to the main menu
+  void Exit();    // pays once, then back to the main menu
+  void Replay();  // pays once, then the recorder's replay of the race (RaceRecorder::RePlay)
+  void Pay();
   static int Reward();  // what the race pays, from the current race state
 };
 
