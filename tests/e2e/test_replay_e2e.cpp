@@ -14,6 +14,7 @@
 #include "e2e/bot_race_fixture.h"
 #include "garage/car_manager.h"
 #include "platform/audio/audio_source.h"
+#include "media/play_sound.h"
 #include "platform/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/render_module.h"
@@ -132,7 +133,10 @@ TEST_F(ReplayEndToEnd, TheBotsRaceIsReplayedToItsEndAndItsKeptRunOpensAgainFromT
       EXPECT_EQ(m->color.a, 1.0f) << m->name();
     }
   EXPECT_GT(painted, 0);
-  for (AudioSource* a : FindObjectsOfType<AudioSource>()) EXPECT_EQ(a->volume, 0.0f) << a->gameObject()->name();
+  // Every sound is muted but the drone's own hum.
+  const PlaySound* hum = DroneCamera::Instance ? DroneCamera::Instance->Sound.get() : nullptr;
+  for (AudioSource* a : FindObjectsOfType<AudioSource>())
+    if (!hum || a != hum->pAS.get()) EXPECT_EQ(a->volume, 0.0f) << a->gameObject()->name();
   EXPECT_TRUE(Paused(viewer));
   EXPECT_FALSE(GameGUI::Instance->gameObject()->activeInHierarchy());
   ASSERT_NO_FATAL_FAILURE(Press(viewer->gameObject(), "PlayBtn"));

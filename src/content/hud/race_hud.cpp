@@ -83,18 +83,6 @@ int FinishPanel::Reward() {
   return pay;
 }
 
-namespace {
-std::string GroupThousands(long long v) {
-  std::string digits = std::to_string(v < 0 ? -v : v);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i && (digits.size() - i) % 3 == 0) out += ' ';
-    out += digits[i];
-  }
-  return (v < 0 ? "-" : "") + out;
-}
-}  // namespace
-
 void FinishPanel::Awake() {
   // The race stands still and silent behind its results from the moment they open (and a
   // replay opened from here starts paused).
