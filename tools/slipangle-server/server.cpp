@@ -115,12 +115,15 @@ void OnlineServer::Route() {
       if (!IsFormBody(req)) return Send(res, Reply{200, JsonError(kBadForm, "the body must be an URL-encoded form")});
       std::string body;
       bool tooLarge = false;
-      reader([&](const char* data, std::size_t size) {
+      bool whole = reader([&](const char* data, std::size_t size) {
         if (body.size() + size > maxBody) return !(tooLarge = true);
         body.append(data, size);
         return true;
       });
-      if (tooLarge) return Send(res, Reply{413, JsonError(413, "the request is too large")});
+      // cpp-httplib stops reading at the same limit when the length was announced.
+      if (tooLarge || (!whole && req.get_header_value<std::uint64_t>("Content-Length") > maxBody))
+        return Send(res, Reply{413, JsonError(413, "the request is too large")});
+      if (!whole) return Send(res, Reply{400, JsonError(kBadForm, "the body was cut short")});
       Fields fields;
       if (!ParseForm(body, fields)) return Send(res, Reply{200, JsonError(kBadForm, "the form has a broken %-escape")});
       Send(res, (service.*endpoint)(fields));
