@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <sodium.h>
 
+#include <sys/socket.h>
+
 #include <cctype>
 
 namespace slipserver {
@@ -42,6 +44,13 @@ bool IsFormBody(const httplib::Request& req) {
 
 }  // namespace
 
+// cpp-httplib listens with a backlog of 5; a burst of new connections past that waits for the
+// client's SYN to be sent again, a second later. Listening again on the bound socket widens it.
+class OnlineServer::Http : public httplib::Server {
+ public:
+  bool WidenBacklog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
+};
+
 std::unique_ptr<OnlineServer> OnlineServer::Start(ServerOptions options, std::string& error) {
   if (sodium_init() < 0) {
     error = "libsodium cannot start";
@@ -52,10 +61,10 @@ std::unique_ptr<OnlineServer> OnlineServer::Start(ServerOptions options, std::st
   server->store_ = Store::Open(server->options_.dbPath, error);
   if (!server->store_) return nullptr;
   server->service_ = std::make_unique<Service>(*server->store_, server->options_.service);
-  server->http_ = std::make_unique<httplib::Server>();
+  server->http_ = std::make_unique<Http>();
   server->Route();
 
-  httplib::Server& http = *server->http_;
+  Http& http = *server->http_;
   const ServerOptions& o = server->options_;
   int threads = std::max(1, o.threads);
   http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
@@ -78,6 +87,7 @@ std::unique_ptr<OnlineServer> OnlineServer::Start(ServerOptions options, std::st
     }
     server->port_ = o.port;
   }
+  if (!http.WidenBacklog()) server->service_->Log("warning: the listen backlog stays at 5 connections");
   server->listener_ = std::thread([&http] { http.listen_after_bind(); });
   server->service_->Log("serving on http://" + o.bind + ":" + std::to_string(server->port_) + " from " + o.dbPath);
   return server;

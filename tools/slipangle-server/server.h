@@ -36,11 +36,12 @@ class OnlineServer {
  private:
   OnlineServer() = default;
   void Route();
+  class Http;
 
   ServerOptions options_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<Service> service_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<Http> http_;
   std::thread listener_;
   int port_ = 0;
 };

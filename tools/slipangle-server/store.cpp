@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace slipserver {
 
 // A prepared statement borrowed from the cache for one use: values are bound by position in
@@ -100,6 +102,14 @@ constexpr const char* kSchema[] = {
     "PRAGMA user_version = 1",
 };
 static_assert(Store::kSchemaVersion == 1, "a new schema version needs its migration here");
+
+// Best first: the higher score, then the earlier run, then the lower user id; the order of the
+// runs_by_rank index.
+bool RanksBefore(const Store::RankKey& a, const Store::RankKey& b) {
+  if (a.score != b.score) return a.score > b.score;
+  if (a.achieved != b.achieved) return a.achieved < b.achieved;
+  return a.userId < b.userId;
+}
 
 constexpr const char* kAccountColumns = "SELECT id, email, name, created, password_hash, save_data FROM accounts ";
 
@@ -323,6 +333,7 @@ bool Store::SaveRun(std::int64_t track, const Run& run, bool& stored) {
   q.Bind(track).Bind(run.userId).Bind(std::int64_t{run.score}).Bind(run.achieved).Bind(run.tag).Bind(run.multiplier);
   if (q.Bind(run.ghost).Step() != SQLITE_DONE) return Fail("run");
   stored = sqlite3_changes(db_) > 0;
+  if (stored) Rank(track, RankKey{run.score, run.achieved, run.userId});
   return true;
 }
 
@@ -335,51 +346,61 @@ std::optional<Run> Store::FindRun(std::int64_t track, std::int64_t userId, bool&
   return Run{userId, static_cast<std::int32_t>(q.Int(0)), q.Int(1), q.Text(2), q.Real(3), q.Text(4)};
 }
 
+bool Store::RankedAt(std::int64_t track, const RankKey& key, int position, std::optional<RankedRun>& out) {
+  Query q(*this,
+          "SELECT r.tag, a.name FROM runs r JOIN accounts a ON a.id = r.user_id WHERE r.track = ? AND r.user_id = ?");
+  if (q.Bind(track).Bind(key.userId).Step() != SQLITE_ROW) return Fail("ranked run");
+  out = RankedRun{key.userId, key.score, position, q.Text(1), q.Text(0)};
+  return true;
+}
+
+bool Store::LoadRanking(std::int64_t track) {
+  if (ranking_.loaded && ranking_.track == track) return true;
+  ranking_ = Ranking{};
+  Query q(*this, "SELECT score, achieved, user_id FROM runs WHERE track = ? ORDER BY score DESC, achieved, user_id");
+  q.Bind(track);
+  int rc;
+  while ((rc = q.Step()) == SQLITE_ROW) {
+    RankKey key{static_cast<std::int32_t>(q.Int(0)), q.Int(1), q.Int(2)};
+    ranking_.order.push_back(key);
+    ranking_.byUser.emplace(key.userId, key);
+  }
+  if (rc != SQLITE_DONE) {
+    ranking_ = Ranking{};
+    return Fail("ranking");
+  }
+  ranking_.track = track;
+  ranking_.loaded = true;
+  return true;
+}
+
+void Store::Rank(std::int64_t track, const RankKey& key) {
+  if (!ranking_.loaded || ranking_.track != track) return;  // loaded from the file when next asked
+  auto& order = ranking_.order;
+  if (auto old = ranking_.byUser.find(key.userId); old != ranking_.byUser.end()) {
+    auto at = std::lower_bound(order.begin(), order.end(), old->second, RanksBefore);
+    if (at != order.end() && at->userId == key.userId) order.erase(at);
+  }
+  order.insert(std::upper_bound(order.begin(), order.end(), key, RanksBefore), key);
+  ranking_.byUser[key.userId] = key;
+}
+
 bool Store::ReadStandings(std::int64_t track, std::int64_t userId, int topCount, Standings& out) {
   std::lock_guard lock(mutex_);
   out = Standings{};
-  {
-    Query q(*this,
-            "SELECT r.user_id, r.score, r.tag, a.name FROM runs r JOIN accounts a ON a.id = r.user_id"
-            " WHERE r.track = ? ORDER BY r.score DESC, r.achieved, r.user_id LIMIT ?");
-    q.Bind(track).Bind(std::int64_t{topCount});
-    int rc;
-    while ((rc = q.Step()) == SQLITE_ROW)
-      out.top.push_back({q.Int(0), static_cast<std::int32_t>(q.Int(1)), static_cast<int>(out.top.size()) + 1,
-                         q.Text(3), q.Text(2)});
-    if (rc != SQLITE_DONE) return Fail("top runs");
+  if (!LoadRanking(track)) return false;
+  const auto& order = ranking_.order;
+  for (std::size_t i = 0; i < order.size() && i < static_cast<std::size_t>(topCount); ++i) {
+    std::optional<RankedRun> run;
+    if (!RankedAt(track, order[i], static_cast<int>(i) + 1, run)) return false;
+    out.top.push_back(std::move(*run));
   }
-  std::int64_t score = 0, achieved = 0;
-  {
-    Query q(*this,
-            "SELECT r.score, r.achieved, r.tag, a.name FROM runs r JOIN accounts a ON a.id = r.user_id"
-            " WHERE r.track = ? AND r.user_id = ?");
-    int rc = q.Bind(track).Bind(userId).Step();
-    if (rc == SQLITE_DONE) return true;
-    if (rc != SQLITE_ROW) return Fail("own run");
-    score = q.Int(0);
-    achieved = q.Int(1);
-    out.own = RankedRun{userId, static_cast<std::int32_t>(score), 0, q.Text(3), q.Text(2)};
-  }
-  // "Ahead of the player" in the ranking order, written so that the index range is
-  // score >= the player's score and only the ties are tested further.
-  {
-    Query q(*this,
-            "SELECT COUNT(*) FROM runs WHERE track = ? AND score >= ?"
-            " AND (score > ? OR achieved < ? OR (achieved = ? AND user_id < ?))");
-    if (q.Bind(track).Bind(score).Bind(score).Bind(achieved).Bind(achieved).Bind(userId).Step() != SQLITE_ROW)
-      return Fail("position");
-    out.own->position = static_cast<int>(q.Int(0)) + 1;
-  }
-  if (out.own->position == 1) return true;
-  Query q(*this,
-          "SELECT r.user_id, r.score, r.tag, a.name FROM runs r JOIN accounts a ON a.id = r.user_id"
-          " WHERE r.track = ? AND r.score >= ? AND (r.score > ? OR r.achieved < ? OR (r.achieved = ? AND r.user_id < ?))"
-          " ORDER BY r.score, r.achieved DESC, r.user_id DESC LIMIT 1");
-  int rc = q.Bind(track).Bind(score).Bind(score).Bind(achieved).Bind(achieved).Bind(userId).Step();
-  if (rc != SQLITE_ROW) return Fail("run above");
-  out.above = RankedRun{q.Int(0), static_cast<std::int32_t>(q.Int(1)), out.own->position - 1, q.Text(3), q.Text(2)};
-  return true;
+  auto own = ranking_.byUser.find(userId);
+  if (own == ranking_.byUser.end()) return true;
+  auto at = std::lower_bound(order.begin(), order.end(), own->second, RanksBefore);
+  int position = static_cast<int>(at - order.begin()) + 1;
+  if (!RankedAt(track, own->second, position, out.own)) return false;
+  return position == 1 || RankedAt(track, *(at - 1), position - 1, out.above);
 }
 
 }  // namespace slipserver

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -93,6 +94,11 @@ class Store {
   };
   bool ReadStandings(std::int64_t track, std::int64_t userId, int topCount, Standings& out);
 
+  struct RankKey {
+    std::int32_t score = 0;
+    std::int64_t achieved = 0, userId = 0;
+  };
+
  private:
   explicit Store(sqlite3* db);
   class Query;
@@ -105,6 +111,21 @@ class Store {
   sqlite3* db_ = nullptr;
   mutable std::mutex mutex_;
   std::map<const char*, sqlite3_stmt*> statements_;  // keyed by the SQL literal's address
+
+  // The ranking of the track last asked for, best first, kept beside the file: a position is
+  // then a binary search, where SQLite would step through every run ahead of the player to
+  // count them (about a millisecond at the bottom of 10,000). Every run is written through
+  // SaveRun, which keeps it in step; it is read from the file again for another track.
+  struct Ranking {
+    std::int64_t track = 0;
+    bool loaded = false;
+    std::vector<RankKey> order;
+    std::unordered_map<std::int64_t, RankKey> byUser;
+  };
+  Ranking ranking_;
+  bool LoadRanking(std::int64_t track);
+  void Rank(std::int64_t track, const RankKey& key);
+  bool RankedAt(std::int64_t track, const RankKey& key, int position, std::optional<RankedRun>& out);
   std::string lastError_;
 };
 
