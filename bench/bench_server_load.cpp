@@ -87,11 +87,11 @@ void Drive(const bench_server::Service& service, const Client& me, const Options
         case kSendTrack: {
           const auto& [score, ghost] = runs[static_cast<std::size_t>(run(rng))];
           return http.Post("/sendtrack", httplib::Params{{"token", token},
-                                                        {"track_id", "460"},
-                                                        {"score", std::to_string(score)},
-                                                        {"data", ghost},
-                                                        {"tag", R"({"Platform":11})"},
-                                                        {"multiplier", "1.1"}});
+                                                         {"track_id", "460"},
+                                                         {"score", std::to_string(score)},
+                                                         {"data", ghost},
+                                                         {"tag", R"({"Platform":11})"},
+                                                         {"multiplier", "1.1"}});
         }
         case kChange:
           return http.Post("/change", httplib::Params{{"token", token}, {"name", "Load"}, {"data", save}});
@@ -100,9 +100,9 @@ void Drive(const bench_server::Service& service, const Client& me, const Options
         case kRegister:
         case kKinds:
           return http.Post("/register", httplib::Params{{"name", "New"},
-                                                       {"email", "new-" + std::to_string(me.index) + "-" +
-                                                                     std::to_string(n) + "@load"},
-                                                       {"password", "pw"}});
+                                                        {"email", "new-" + std::to_string(me.index) + "-" +
+                                                                      std::to_string(n) + "@load"},
+                                                        {"password", "pw"}});
       }
       return http.Get("/");
     }();
@@ -110,14 +110,16 @@ void Drive(const bench_server::Service& service, const Client& me, const Options
     if (!res)
       totals.Error(std::string(kKindNames[k]) + ": " + httplib::to_string(res.error()));
     else if (res->status != 200 || res->body.rfind("{\"errorCode\":0", 0) != 0)
-      totals.Error(std::string(kKindNames[k]) + ": HTTP " + std::to_string(res->status) + " " + res->body.substr(0, 120));
+      totals.Error(std::string(kKindNames[k]) + ": HTTP " + std::to_string(res->status) + " " +
+                   res->body.substr(0, 120));
     else
       latency[k].push_back(took);
     if (res && k == kLogin && res->status == 200)
       token = nlohmann::json::parse(res->body, nullptr, false)["data"].value("token", "") + "$a1.25";
   }
   std::lock_guard lock(totals.mutex);
-  for (int k = 0; k < kKinds; ++k) totals.latency[k].insert(totals.latency[k].end(), latency[k].begin(), latency[k].end());
+  for (int k = 0; k < kKinds; ++k)
+    totals.latency[k].insert(totals.latency[k].end(), latency[k].begin(), latency[k].end());
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -169,8 +171,8 @@ int main(int argc, char** argv) {
   auto start = Clock::now() + std::chrono::milliseconds(100);
   std::vector<std::thread> threads;
   for (const Client& c : clients)
-    threads.emplace_back(Drive, std::cref(service), std::cref(c), std::cref(o), start, std::cref(runs),
-                         std::cref(save), std::ref(totals));
+    threads.emplace_back(Drive, std::cref(service), std::cref(c), std::cref(o), start, std::cref(runs), std::cref(save),
+                         std::ref(totals));
   for (std::thread& t : threads) t.join();
   double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 

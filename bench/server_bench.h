@@ -73,11 +73,11 @@ struct Service {
   void SendRun(const std::string& token, int score) {
     std::string run = ThreeMinuteGhost(score);
     auto res = Client().Post("/sendtrack", httplib::Params{{"token", token},
-                                                          {"track_id", std::to_string(kTrack)},
-                                                          {"score", std::to_string(score)},
-                                                          {"data", run},
-                                                          {"tag", R"({"Platform":11})"},
-                                                          {"multiplier", "1"}});
+                                                           {"track_id", std::to_string(kTrack)},
+                                                           {"score", std::to_string(score)},
+                                                           {"data", run},
+                                                           {"tag", R"({"Platform":11})"},
+                                                           {"multiplier", "1"}});
     if (!res || res->status != 200 || nlohmann::json::parse(res->body)["errorCode"] != 0)
       throw std::runtime_error("sendtrack failed");
   }
@@ -93,8 +93,8 @@ struct Service {
       throw std::runtime_error("no memory for a password hash");
     ghost = ThreeMinuteGhost(1000);
     for (int i = 1; i <= players; ++i) {
-      slipserver::Account account{0, "seed" + std::to_string(i) + "@bench", "Seed " + std::to_string(i),
-                                  "2027-01-01 00:00:00", hash, ""};
+      slipserver::Account account{
+          0, "seed" + std::to_string(i) + "@bench", "Seed " + std::to_string(i), "2027-01-01 00:00:00", hash, ""};
       std::int64_t id = 0;
       if (store->CreateAccount(account, "seed-token-" + std::to_string(i), 0, id) != slipserver::Store::Result::Done)
         throw std::runtime_error("seeding failed: " + store->LastError());

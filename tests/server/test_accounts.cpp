@@ -2,11 +2,11 @@
 // every field, wrong logins, bad tokens, other players' saves, SQL-looking text, oversized
 // bodies and the password-reset mail.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sys/stat.h>
 
 #include "service_fixture.h"
 
@@ -109,9 +109,9 @@ TEST_F(ServiceTest, EveryRequestWithATokenRefusesABadOne) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
   }();
-  for (const std::string& token : {std::string("<absent>"), std::string(""), std::string(kVersion),
-                                   std::string("' OR '1'='1"), unknown + kVersion, upper + kVersion,
-                                   pilot.token.substr(1) + kVersion}) {
+  for (const std::string& token :
+       {std::string("<absent>"), std::string(""), std::string(kVersion), std::string("' OR '1'='1"), unknown + kVersion,
+        upper + kVersion, pilot.token.substr(1) + kVersion}) {
     SCOPED_TRACE("token " + token);
     bool absent = token == "<absent>";
     std::string query = absent ? "?x=1" : "?token=" + httplib::detail::encode_query_param(token);
@@ -122,8 +122,8 @@ TEST_F(ServiceTest, EveryRequestWithATokenRefusesABadOne) {
     }
     json ghost = Get("/gettrack" + query + "&track=460&user_id=" + std::to_string(pilot.id));
     EXPECT_EQ(ghost["errorCode"], -3) << ghost.dump();
-    httplib::Params form = {{"name", "Thief"}, {"data", "{}"}, {"track_id", "460"}, {"score", "999"},
-                            {"data", GhostText(999)}};
+    httplib::Params form = {
+        {"name", "Thief"}, {"data", "{}"}, {"track_id", "460"}, {"score", "999"}, {"data", GhostText(999)}};
     if (!absent) form.emplace("token", token);
     EXPECT_EQ(Post("/change", form)["errorCode"], -3);
     EXPECT_EQ(Post("/sendtrack", form)["errorCode"], -3);
@@ -138,8 +138,12 @@ TEST_F(ServiceTest, APlayerChangesOnlyTheirOwnSave) {
   Post("/change", {{"token", T(a.token)}, {"data", kSave}});
   // Naming the other account in extra fields changes nothing: the token alone says whose save it is.
   std::string other = std::to_string(a.id);
-  json answer = Post("/change", {{"token", T(b.token)}, {"id", other}, {"user_id", other}, {"email", "a@example.org"},
-                                 {"name", "Hijack"}, {"data", R"({"Data":[]})"}});
+  json answer = Post("/change", {{"token", T(b.token)},
+                                 {"id", other},
+                                 {"user_id", other},
+                                 {"email", "a@example.org"},
+                                 {"name", "Hijack"},
+                                 {"data", R"({"Data":[]})"}});
   EXPECT_EQ(answer["data"]["id"], b.id);
   json alpha = Get("/get?token=" + T(a.token) + "&id=" + std::to_string(b.id));
   EXPECT_EQ(alpha["data"]["name"], "Alpha");
@@ -236,8 +240,8 @@ TEST_F(ServiceTest, PasswordResetMailsATemporaryPasswordThatTheLogNeverShows) {
   for (const std::string& line : Log()) log += line + "\n";
   EXPECT_THAT(log, HasSubstr("To: bob@example.org"));
   EXPECT_THAT(log, HasSubstr("withheld from the log"));
-  for (const std::string& secret : {temporary, later, std::string("old-pass"), pilot.token,
-                                    login["data"]["token"].get<std::string>()})
+  for (const std::string& secret :
+       {temporary, later, std::string("old-pass"), pilot.token, login["data"]["token"].get<std::string>()})
     EXPECT_THAT(log, Not(HasSubstr(secret)));
 }
 

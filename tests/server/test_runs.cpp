@@ -11,7 +11,8 @@ namespace {
 class RunsTest : public ServiceTest {
  protected:
   json FetchGhost(const std::string& token, int userId, int track = kWeekTrack) {
-    return Get("/gettrack?token=" + T(token) + "&track=" + std::to_string(track) + "&user_id=" + std::to_string(userId));
+    return Get("/gettrack?token=" + T(token) + "&track=" + std::to_string(track) +
+               "&user_id=" + std::to_string(userId));
   }
   // The score in the header of the ghost the service holds for that player, or -1 for none.
   int GhostScore(const std::string& token, int userId) {
@@ -85,10 +86,10 @@ TEST_F(RunsTest, ARefusedRunChangesNothing) {
     const char* what;
     httplib::Params form;
   };
-  auto form = [&](std::string score, std::string ghost, std::string track = "460", std::string tag = R"({"Platform":8})",
-                  std::string multiplier = "1.2") {
+  auto form = [&](std::string score, std::string ghost, std::string track = "460",
+                  std::string tag = R"({"Platform":8})", std::string multiplier = "1.2") {
     return httplib::Params{{"token", T(pilot.token)}, {"track_id", track}, {"score", score},
-                           {"data", ghost},           {"tag", tag},       {"multiplier", multiplier}};
+                           {"data", ghost},           {"tag", tag},        {"multiplier", multiplier}};
   };
   for (const Case& c : {
            Case{"not Base64", form("900", "!!!!")},
@@ -147,12 +148,15 @@ TEST_F(RunsTest, TheTopListIsOrderedByScoreWithTheCallersOwnPlace) {
     std::vector<std::pair<int, int>> lines;
   };
   for (const Case& c : {
-           Case{"second place: the first six", p[6],
+           Case{"second place: the first six",
+                p[6],
                 {{1, p[1].id}, {2, p[6].id}, {3, p[3].id}, {4, p[4].id}, {5, p[8].id}, {6, p[2].id}}},
-           Case{"seventh: four leaders, the one above, the caller", p[0],
+           Case{"seventh: four leaders, the one above, the caller",
+                p[0],
                 {{1, p[1].id}, {2, p[6].id}, {3, p[3].id}, {4, p[4].id}, {6, p[2].id}, {7, p[0].id}}},
            Case{"last", p[7], {{1, p[1].id}, {2, p[6].id}, {3, p[3].id}, {4, p[4].id}, {8, p[5].id}, {9, p[7].id}}},
-           Case{"no run yet: five leaders and the caller at 0", newcomer,
+           Case{"no run yet: five leaders and the caller at 0",
+                newcomer,
                 {{1, p[1].id}, {2, p[6].id}, {3, p[3].id}, {4, p[4].id}, {5, p[8].id}, {0, newcomer.id}}},
        }) {
     SCOPED_TRACE(c.who);
@@ -165,9 +169,18 @@ TEST_F(RunsTest, TheTopListIsOrderedByScoreWithTheCallersOwnPlace) {
       EXPECT_EQ(e["bonus"], e["position"] == 1 ? "CarID_17" : "") << e.dump();
     }
   }
+  // The seventh improves to first: the places between move down one, those below stay.
+  ASSERT_EQ(SendTrack(p[0].token, 9500)["data"]["stored"], true);
+  EXPECT_EQ(Lines(TopList(p[0].token)),
+            (std::vector<std::pair<int, int>>{
+                {1, p[0].id}, {2, p[1].id}, {3, p[6].id}, {4, p[3].id}, {5, p[4].id}, {6, p[8].id}}));
+  EXPECT_EQ(Lines(TopList(p[7].token)),
+            (std::vector<std::pair<int, int>>{
+                {1, p[0].id}, {2, p[1].id}, {3, p[6].id}, {4, p[3].id}, {8, p[5].id}, {9, p[7].id}}));
+
   json top = TopList(newcomer.token);
-  EXPECT_EQ(top["data"][0]["name"], "P1");
-  EXPECT_EQ(top["data"][0]["score"], 9000);
+  EXPECT_EQ(top["data"][0]["name"], "P0");
+  EXPECT_EQ(top["data"][0]["score"], 9500);
   EXPECT_EQ(top["data"][0]["tag"], R"({"Platform":11})");
   EXPECT_EQ(top["data"][5]["name"], "New");
   EXPECT_EQ(top["data"][5]["score"], 0);

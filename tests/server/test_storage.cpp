@@ -33,8 +33,9 @@ TEST_F(ServiceTest, TheSchemaIsMadeOnTheFirstStartAndKeptOnTheNext) {
   StopService();
   EXPECT_EQ(Pragma(dbPath(), "PRAGMA user_version"), "1");
   EXPECT_EQ(Pragma(dbPath(), "PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(Pragma(dbPath(), "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema"
-                             " WHERE type = 'table' ORDER BY name)"),
+  EXPECT_EQ(Pragma(dbPath(),
+                   "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema"
+                   " WHERE type = 'table' ORDER BY name)"),
             "accounts resets runs tokens");
 
   StartService();

@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 #include <sodium.h>
-
 #include <sys/socket.h>
 
 #include <cctype>
@@ -20,9 +19,9 @@ struct Route {
 };
 
 constexpr Route kRoutes[] = {
-    {"/register", true, &Service::Register}, {"/login", true, &Service::Login},
-    {"/change", true, &Service::Change},     {"/get", false, &Service::Get},
-    {"/restore", true, &Service::Restore},   {"/sendtrack", true, &Service::SendTrack},
+    {"/register", true, &Service::Register},  {"/login", true, &Service::Login},
+    {"/change", true, &Service::Change},      {"/get", false, &Service::Get},
+    {"/restore", true, &Service::Restore},    {"/sendtrack", true, &Service::SendTrack},
     {"/gettrack", false, &Service::GetTrack}, {"/toplist", false, &Service::TopList},
     {"/settings", false, &Service::Settings},
 };
@@ -121,7 +120,7 @@ void OnlineServer::Route() {
     // The body is read here rather than by cpp-httplib, which refuses form bodies past 8 kB;
     // a ghost is larger than that.
     http_->Post(route.path, [&service, endpoint, maxBody](const httplib::Request& req, httplib::Response& res,
-                                                           const httplib::ContentReader& reader) {
+                                                          const httplib::ContentReader& reader) {
       if (!IsFormBody(req)) return Send(res, Reply{200, JsonError(kBadForm, "the body must be an URL-encoded form")});
       std::string body;
       bool tooLarge = false;

@@ -14,11 +14,11 @@ class Server;
 namespace slipserver {
 
 struct ServerOptions {
-  std::string dbPath;               // the SQLite file; made with its schema when new
-  std::string bind = "127.0.0.1";   // the address to listen on
-  int port = 0;                     // 0: an ephemeral port (see OnlineServer::port)
-  int threads = 16;                 // worker threads
-  std::size_t maxBody = 1u << 20;   // a larger request body is refused with HTTP 413
+  std::string dbPath;              // the SQLite file; made with its schema when new
+  std::string bind = "127.0.0.1";  // the address to listen on
+  int port = 0;                    // 0: an ephemeral port (see OnlineServer::port)
+  int threads = 16;                // worker threads
+  std::size_t maxBody = 1u << 20;  // a larger request body is refused with HTTP 413
   ServiceOptions service;
 };
 

@@ -57,8 +57,8 @@ std::string Hex(const unsigned char* bytes, std::size_t n) {
 // Tokens are kept as their hash, so the database alone does not let anyone log in.
 std::string TokenHash(std::string_view token) {
   unsigned char digest[crypto_generichash_BYTES];
-  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
-                     nullptr, 0);
+  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(token.data()), token.size(), nullptr,
+                     0);
   return Hex(digest, sizeof digest);
 }
 
@@ -76,10 +76,17 @@ std::optional<std::string_view> TokenOf(const Fields& f) {
 }
 
 ordered_json UserData(const Account& a, const std::string& token, bool withSave) {
-  return ordered_json{{"id", a.id},       {"email", a.email}, {"password", ""},
-                      {"name", a.name},   {"created", a.created},
-                      {"rate1", 0},       {"rate2", 0},       {"rate3", 0},
-                      {"rate4", 0},       {"rate5", 0},       {"data", withSave ? a.saveData : std::string()},
+  return ordered_json{{"id", a.id},
+                      {"email", a.email},
+                      {"password", ""},
+                      {"name", a.name},
+                      {"created", a.created},
+                      {"rate1", 0},
+                      {"rate2", 0},
+                      {"rate3", 0},
+                      {"rate4", 0},
+                      {"rate5", 0},
+                      {"data", withSave ? a.saveData : std::string()},
                       {"token", token}};
 }
 
@@ -361,7 +368,7 @@ Reply Service::SendTrack(const Fields& f) {
   if (!tag) return BadForm("tag must be a JSON object with a whole-number Platform");
   auto multiplier = MultiplierOf(Field(f, "multiplier"));
   if (!multiplier) return BadForm("multiplier must be a number from 0 up");
-  Run run{caller.id, static_cast<std::int32_t>(*score), UnixMicros(options_.clock()), *tag, *multiplier,
+  Run run{caller.id,          static_cast<std::int32_t>(*score), UnixMicros(options_.clock()), *tag, *multiplier,
           std::string(*ghost)};
   bool stored = false;
   if (!store_.SaveRun(*track, run, stored)) return Failed("run");
@@ -423,7 +430,8 @@ Reply Service::Settings(const Fields& f) {
   if (caller.refusal) return *caller.refusal;
   // The game's own week number comes along as "track"; the service decides the week's race.
   std::int64_t track = CurrentTrack(options_.week, options_.clock());
-  return Ok(ordered_json{{"data", options_.week.raceText}, {"bonus", options_.week.bonus}, {"id", std::to_string(track)}});
+  return Ok(
+      ordered_json{{"data", options_.week.raceText}, {"bonus", options_.week.bonus}, {"id", std::to_string(track)}});
 }
 
 }  // namespace slipserver

@@ -34,9 +34,9 @@ struct Reply {
 };
 
 // The codes of errorCode.
-inline constexpr int kBadForm = 400;     // a field is missing or does not pass its check
-inline constexpr int kWrongLogin = -3;   // wrong e-mail or password, or a token the service does not know
-inline constexpr int kEmailTaken = -2;   // registering an address that has an account
+inline constexpr int kBadForm = 400;    // a field is missing or does not pass its check
+inline constexpr int kWrongLogin = -3;  // wrong e-mail or password, or a token the service does not know
+inline constexpr int kEmailTaken = -2;  // registering an address that has an account
 inline constexpr int kServiceFailed = 500;
 
 class Service {

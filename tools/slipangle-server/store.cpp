@@ -28,7 +28,8 @@ class Store::Query {
     return *this;
   }
   Query& Bind(const std::string& v) {
-    if (stmt_ && sqlite3_bind_text(stmt_, ++index_, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+    if (stmt_ &&
+        sqlite3_bind_text(stmt_, ++index_, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT) != SQLITE_OK)
       bound_ = false;
     return *this;
   }
@@ -138,7 +139,8 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string& error) 
   int version = -1;
   {
     Query q(*store, "PRAGMA user_version");
-    if (q.Step() != SQLITE_ROW) return failed(std::string("not a database this service can use: ") + sqlite3_errmsg(db));
+    if (q.Step() != SQLITE_ROW)
+      return failed(std::string("not a database this service can use: ") + sqlite3_errmsg(db));
     version = static_cast<int>(q.Int(0));
   }
   if (version > kSchemaVersion)
@@ -258,8 +260,7 @@ bool Store::AddToken(std::int64_t userId, const std::string& tokenHash, std::int
     Query q(*this,
             "DELETE FROM tokens WHERE user_id = ? AND token_hash NOT IN"
             " (SELECT token_hash FROM tokens WHERE user_id = ? ORDER BY created DESC LIMIT ?)");
-    if (q.Bind(userId).Bind(userId).Bind(std::int64_t{kTokensPerUser}).Step() != SQLITE_DONE)
-      return Fail("old tokens");
+    if (q.Bind(userId).Bind(userId).Bind(std::int64_t{kTokensPerUser}).Step() != SQLITE_DONE) return Fail("old tokens");
   }
   return tx.Commit();
 }

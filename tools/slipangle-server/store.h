@@ -28,7 +28,7 @@ struct Account {
 };
 
 struct PendingReset {
-  std::string passwordHash;  // of the temporary password
+  std::string passwordHash;               // of the temporary password
   std::int64_t created = 0, expires = 0;  // Unix seconds
 };
 
@@ -38,7 +38,7 @@ struct Run {
   std::int64_t achieved = 0;  // Unix microseconds: the earlier of two equal scores ranks first
   std::string tag;            // the player's platform tag as sent, "" none
   double multiplier = 0;
-  std::string ghost;          // the ghost text
+  std::string ghost;  // the ghost text
 };
 
 struct RankedRun {
@@ -73,7 +73,8 @@ class Store {
   bool AddToken(std::int64_t userId, const std::string& tokenHash, std::int64_t now);
   std::optional<std::int64_t> UserOfToken(const std::string& tokenHash, bool& failed);
   // Only the fields given change.
-  bool UpdateAccount(std::int64_t id, const std::optional<std::string>& name, const std::optional<std::string>& saveData);
+  bool UpdateAccount(std::int64_t id, const std::optional<std::string>& name,
+                     const std::optional<std::string>& saveData);
   // Sets the password and forgets a pending reset.
   bool SetPassword(std::int64_t id, const std::string& passwordHash);
 
