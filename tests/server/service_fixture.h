@@ -75,7 +75,8 @@ class ServiceTest : public ::testing::Test {
   }
   void StopService() { server_.reset(); }
 
-  httplib::Client Client() const { return httplib::Client("127.0.0.1", server_->port()); }
+  int port() const { return server_->port(); }
+  httplib::Client Client() const { return httplib::Client("127.0.0.1", port()); }
 
   // The answer's JSON; the HTTP status must be 200, the way the service answers its own errors.
   json Post(const std::string& path, const httplib::Params& form) {

@@ -45,6 +45,19 @@ TEST_F(ServiceTest, TheSchemaIsMadeOnTheFirstStartAndKeptOnTheNext) {
   EXPECT_EQ(top["data"][0]["score"], 777);
 }
 
+TEST_F(ServiceTest, ASecondServiceCannotTakeThePortOfTheFirst) {
+  TempDir other;
+  slipserver::ServerOptions options;
+  options.dbPath = (other.path() / "other.db").string();
+  options.port = port();
+  options.service.week = TestWeek();
+  options.service.log = [](const std::string&) {};
+  std::string error;
+  EXPECT_EQ(slipserver::OnlineServer::Start(options, error), nullptr);
+  EXPECT_THAT(error, HasSubstr("cannot listen on 127.0.0.1:" + std::to_string(port())));
+  Register("Still", "still@example.org");  // the first one still answers
+}
+
 void MakeDatabase(const std::string& path, const char* sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);

@@ -73,6 +73,12 @@ std::unique_ptr<OnlineServer> OnlineServer::Start(ServerOptions options, std::st
   http.set_read_timeout(5, 0);
   http.set_write_timeout(5, 0);
   http.set_payload_max_length(o.maxBody);
+  // cpp-httplib's default also sets SO_REUSEPORT, which would let a second service start on the
+  // same port and take half of the requests to its own database.
+  http.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   if (o.port == 0) {
     server->port_ = http.bind_to_any_port(o.bind);
     if (server->port_ <= 0) {
@@ -87,7 +93,13 @@ std::unique_ptr<OnlineServer> OnlineServer::Start(ServerOptions options, std::st
     server->port_ = o.port;
   }
   if (!http.WidenBacklog()) server->service_->Log("warning: the listen backlog stays at 5 connections");
-  server->listener_ = std::thread([&http] { http.listen_after_bind(); });
+  server->listener_ = std::thread([&http, &done = server->listenerDone_] {
+    http.listen_after_bind();
+    done = true;
+  });
+  // cpp-httplib's stop() does nothing until its loop runs: wait for it, so that a Stop() right
+  // after the start cannot be missed and leave the loop running for good.
+  while (!http.is_running() && !server->listenerDone_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   server->service_->Log("serving on http://" + o.bind + ":" + std::to_string(server->port_) + " from " + o.dbPath);
   return server;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The online service over HTTP: the nine endpoints on cpp-httplib's thread pool, started in the
 // calling process (the slipangle-server program, the tests and the benchmarks all start it so).
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -43,6 +44,7 @@ class OnlineServer {
   std::unique_ptr<Service> service_;
   std::unique_ptr<Http> http_;
   std::thread listener_;
+  std::atomic<bool> listenerDone_{false};
   int port_ = 0;
 };
 
