@@ -112,7 +112,7 @@ class ServiceTest : public ::testing::Test {
                                {"score", std::to_string(score)},
                                {"data", ghost},
                                {"tag", R"({"Platform":11})"},
-                               {"multiplier", "1.5"}});
+                               {"multiplier", "1,5"}});  // a decimal comma, as some locales write it
   }
   json SendTrack(const std::string& token, int score) { return SendTrack(token, score, GhostText(score)); }
   json TopList(const std::string& token) { return Get("/toplist?token=" + T(token)); }

@@ -4,6 +4,7 @@
 #include <sodium.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -127,11 +128,14 @@ std::optional<std::string> TagOf(std::optional<std::string_view> text) {
   return Json(ordered_json{{"Platform", platform->get<long long>()}});
 }
 
+// A float in the platform's default text, which may have a decimal comma.
 std::optional<double> MultiplierOf(std::optional<std::string_view> text) {
   if (!text || text->empty()) return 0.0;
+  std::string number(*text);
+  std::replace(number.begin(), number.end(), ',', '.');
   double value = 0;
-  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (ec != std::errc() || end != text->data() + text->size() || !std::isfinite(value) || value < 0)
+  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value) || value < 0)
     return std::nullopt;
   return value;
 }
@@ -317,10 +321,14 @@ void Service::SendResetMail(const Account& account, std::int64_t now) {
 Reply Service::Get(const Fields& f) {
   Caller caller = Authenticate(f);
   if (caller.refusal) return *caller.refusal;
+  return AccountReply(caller.id, true);
+}
+
+Reply Service::AccountReply(std::int64_t id, bool withSave) {
   bool failed = false;
-  auto account = store_.FindById(caller.id, failed);
-  if (failed || !account) return Failed("saved game");
-  return Ok(UserData(*account, "", true));
+  auto account = store_.FindById(id, failed);
+  if (failed || !account) return Failed("account");
+  return Ok(UserData(*account, "", withSave));
 }
 
 Reply Service::Change(const Fields& f) {
@@ -337,10 +345,7 @@ Reply Service::Change(const Fields& f) {
     save = std::string(*field);
   }
   if ((name || save) && !store_.UpdateAccount(caller.id, name, save)) return Failed("change");
-  bool failed = false;
-  auto account = store_.FindById(caller.id, failed);
-  if (failed || !account) return Failed("change");
-  return Ok(UserData(*account, "", false));
+  return AccountReply(caller.id, false);
 }
 
 Reply Service::SendTrack(const Fields& f) {

@@ -66,6 +66,8 @@ class Service {
   };
   Caller Authenticate(const Fields& f);
   Reply Failed(const std::string& what);
+  // The account's UserData (without a token), with its saved game or without.
+  Reply AccountReply(std::int64_t id, bool withSave);
   std::optional<std::string> HashPassword(std::string_view password);
   bool VerifyPassword(const std::string& hash, std::string_view password);
   bool IssueToken(std::string& token, std::string& tokenHash);

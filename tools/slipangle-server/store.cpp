@@ -112,7 +112,10 @@ bool RanksBefore(const Store::RankKey& a, const Store::RankKey& b) {
   return a.userId < b.userId;
 }
 
-constexpr const char* kAccountColumns = "SELECT id, email, name, created, password_hash, save_data FROM accounts ";
+constexpr const char* kAccountByEmail =
+    "SELECT id, email, name, created, password_hash, save_data FROM accounts WHERE email = ?";
+constexpr const char* kAccountById =
+    "SELECT id, email, name, created, password_hash, save_data FROM accounts WHERE id = ?";
 
 }  // namespace
 
@@ -219,33 +222,22 @@ Store::Result Store::CreateAccount(const Account& account, const std::string& to
   return tx.Commit() ? Result::Done : Result::Failed;
 }
 
-namespace {
-
-template <typename Q>
-Account AccountOf(const Q& q) {
+template <typename Key>
+std::optional<Account> Store::FindAccount(const char* sql, const Key& key, const char* what, bool& failed) {
+  std::lock_guard lock(mutex_);
+  Query q(*this, sql);
+  int rc = q.Bind(key).Step();
+  failed = rc != SQLITE_ROW && rc != SQLITE_DONE && !Fail(what);
+  if (rc != SQLITE_ROW) return std::nullopt;
   return Account{q.Int(0), q.Text(1), q.Text(2), q.Text(3), q.Text(4), q.Text(5)};
 }
 
-}  // namespace
-
 std::optional<Account> Store::FindByEmail(const std::string& email, bool& failed) {
-  static const std::string sql = std::string(kAccountColumns) + "WHERE email = ?";
-  std::lock_guard lock(mutex_);
-  Query q(*this, sql.c_str());
-  int rc = q.Bind(email).Step();
-  failed = rc != SQLITE_ROW && rc != SQLITE_DONE && !Fail("account by e-mail");
-  if (rc != SQLITE_ROW) return std::nullopt;
-  return AccountOf(q);
+  return FindAccount(kAccountByEmail, email, "account by e-mail", failed);
 }
 
 std::optional<Account> Store::FindById(std::int64_t id, bool& failed) {
-  static const std::string sql = std::string(kAccountColumns) + "WHERE id = ?";
-  std::lock_guard lock(mutex_);
-  Query q(*this, sql.c_str());
-  int rc = q.Bind(id).Step();
-  failed = rc != SQLITE_ROW && rc != SQLITE_DONE && !Fail("account by id");
-  if (rc != SQLITE_ROW) return std::nullopt;
-  return AccountOf(q);
+  return FindAccount(kAccountById, id, "account by id", failed);
 }
 
 bool Store::AddToken(std::int64_t userId, const std::string& tokenHash, std::int64_t now) {

@@ -106,6 +106,8 @@ class Store {
   class Transaction;
   sqlite3_stmt* Prepared(const char* sql);
   bool Exec(const char* sql);  // a fixed statement without parameters
+  template <typename Key>
+  std::optional<Account> FindAccount(const char* sql, const Key& key, const char* what, bool& failed);
   bool Fail(const char* what);
   bool CreateSchema(std::string& error);
 
