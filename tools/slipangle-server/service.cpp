@@ -215,7 +215,10 @@ Reply Service::Register(const Fields& f) {
        {CheckText("name", name, kNameMax), CheckEmail(email), CheckText("password", password, kPasswordMax)})
     if (!problem.empty()) return BadForm(problem);
   auto hash = HashPassword(*password);
-  if (!hash) return Error(kServiceFailed, "the service failed; try again later", 500);
+  if (!hash) {
+    Log("error: no memory for a password hash");
+    return Error(kServiceFailed, "the service failed; try again later", 500);
+  }
   auto now = options_.clock();
   Account account{0, std::string(*email), std::string(*name), UtcText(UnixSeconds(now), "%Y-%m-%d %H:%M:%S"), *hash,
                   ""};
