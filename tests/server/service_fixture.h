@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -54,12 +55,13 @@ class ServiceTest : public ::testing::Test {
   void SetUp() override { StartService(); }
   void TearDown() override { server_.reset(); }
 
-  void StartService(slipserver::WeekSetup week = TestWeek()) {
+  void StartService(slipserver::WeekSetup week = TestWeek(), int hashSlots = 4) {
     slipserver::ServerOptions options;
     options.dbPath = (dir_.path() / "online.db").string();
     options.threads = 4;
     options.service.week = std::move(week);
     options.service.mailDir = dir_.path().string();
+    options.service.hashSlots = hashSlots;
     // Every reading of the clock is a millisecond later: runs sent one after the other never tie
     // on time, and a test can jump ahead.
     options.service.clock = [this] {

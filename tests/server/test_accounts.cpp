@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include "service_fixture.h"
 
@@ -181,6 +182,30 @@ TEST_F(ServiceTest, AnOversizedOrMisshapenBodyIsRefused) {
   ASSERT_TRUE(res);
   EXPECT_EQ(json::parse(res->body)["errorCode"], 400);
   EXPECT_EQ(Get("/get?token=" + T(pilot.token))["data"]["data"], kSave);
+}
+
+TEST_F(ServiceTest, ABurstOfLoginsPastTheHashingLimitIsTurnedAwayAtOnce) {
+  StopService();
+  StartService(TestWeek(), 1);  // one hash at a time, one more waiting
+  Register("Drifter", "drifter@example.org", "pw");
+  std::vector<std::thread> burst;
+  std::atomic<int> ok{0}, busy{0}, other{0};
+  for (int i = 0; i < 8; ++i)
+    burst.emplace_back([&] {
+      auto res = Client().Post("/login", httplib::Params{{"email", "drifter@example.org"}, {"password", "pw"}});
+      if (res && res->status == 503 && json::parse(res->body)["errorCode"] == 503)
+        ++busy;
+      else if (res && res->status == 200 && json::parse(res->body)["errorCode"] == 0)
+        ++ok;
+      else
+        ++other;
+    });
+  for (std::thread& t : burst) t.join();
+  EXPECT_GE(ok, 1);
+  EXPECT_GE(busy, 1);
+  EXPECT_EQ(other, 0);
+  // Once the burst is over, logins go through again.
+  EXPECT_EQ(Post("/login", {{"email", "drifter@example.org"}, {"password", "pw"}})["errorCode"], 0);
 }
 
 std::vector<std::filesystem::path> Mails(const std::filesystem::path& dir) {

@@ -155,7 +155,10 @@ LogSink StderrLog() {
 }
 
 Service::Service(Store& store, ServiceOptions options)
-    : store_(store), options_(std::move(options)), hashSlots_(std::clamp(options_.hashSlots, 1, 64)) {
+    : store_(store),
+      options_(std::move(options)),
+      hashSlotCount_(std::clamp(options_.hashSlots, 1, 64)),
+      hashSlots_(hashSlotCount_) {
   if (!options_.clock) options_.clock = [] { return std::chrono::system_clock::now(); };
   if (!options_.log) options_.log = StderrLog();
 }
@@ -165,21 +168,42 @@ Reply Service::Failed(const std::string& what) {
   return Error(kServiceFailed, "the service failed; try again later", 500);
 }
 
-std::optional<std::string> Service::HashPassword(std::string_view password) {
+Reply Service::Busy() { return Error(kBusy, "the service is busy; try again in a moment", 503); }
+
+Service::HashTurn::HashTurn(Service& service) : service_(service) {
+  granted_ = service_.hashers_.fetch_add(1) < 2 * service_.hashSlotCount_;
+  if (granted_) service_.hashSlots_.acquire();
+}
+
+Service::HashTurn::~HashTurn() {
+  if (granted_) service_.hashSlots_.release();
+  --service_.hashers_;
+}
+
+std::optional<std::string> Service::HashPassword(std::string_view password, bool& busy) {
+  HashTurn turn(*this);
+  busy = !turn.granted();
   char hash[crypto_pwhash_STRBYTES];
-  hashSlots_.acquire();
-  int rc = crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                             crypto_pwhash_MEMLIMIT_INTERACTIVE);
-  hashSlots_.release();
-  if (rc != 0) return std::nullopt;
+  if (busy || crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    return std::nullopt;
   return std::string(hash);
 }
 
-bool Service::VerifyPassword(const std::string& hash, std::string_view password) {
-  hashSlots_.acquire();
-  int rc = crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size());
-  hashSlots_.release();
-  return rc == 0;
+Service::Check Service::VerifyPassword(const std::string& hash, std::string_view password) {
+  HashTurn turn(*this);
+  if (!turn.granted()) return Check::Busy;
+  return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0 ? Check::Match : Check::Mismatch;
+}
+
+const std::string& Service::StandInHash() {
+  std::call_once(standInOnce_, [this] {
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, "stand-in", 8, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0)
+      standInHash_ = hash;
+  });
+  return standInHash_;
 }
 
 bool Service::IssueToken(std::string& token, std::string& tokenHash) {
@@ -214,7 +238,9 @@ Reply Service::Register(const Fields& f) {
   for (const std::string& problem :
        {CheckText("name", name, kNameMax), CheckEmail(email), CheckText("password", password, kPasswordMax)})
     if (!problem.empty()) return BadForm(problem);
-  auto hash = HashPassword(*password);
+  bool busy = false;
+  auto hash = HashPassword(*password, busy);
+  if (busy) return Busy();
   if (!hash) {
     Log("error: no memory for a password hash");
     return Error(kServiceFailed, "the service failed; try again later", 500);
@@ -244,16 +270,19 @@ Reply Service::Login(const Fields& f) {
   auto account = store_.FindByEmail(std::string(*email), failed);
   if (failed) return Failed("login");
   if (!account) {
-    std::call_once(dummyOnce_, [this] { dummyHash_ = HashPassword("not a password").value_or(""); });
-    VerifyPassword(dummyHash_, *password);
+    // As long as a wrong password takes, so that the time tells nobody which addresses exist.
+    if (VerifyPassword(StandInHash(), *password) == Check::Busy) return Busy();
     return Error(kWrongLogin, "wrong e-mail address or password");
   }
-  if (!VerifyPassword(account->passwordHash, *password)) {
+  Check check = VerifyPassword(account->passwordHash, *password);
+  if (check == Check::Busy) return Busy();
+  if (check == Check::Mismatch) {
     auto reset = store_.FindReset(account->id, failed);
     if (failed) return Failed("login");
     std::int64_t now = UnixSeconds(options_.clock());
-    if (!reset || now >= reset->expires || !VerifyPassword(reset->passwordHash, *password))
-      return Error(kWrongLogin, "wrong e-mail address or password");
+    if (reset && now < reset->expires) check = VerifyPassword(reset->passwordHash, *password);
+    if (check == Check::Busy) return Busy();
+    if (check == Check::Mismatch) return Error(kWrongLogin, "wrong e-mail address or password");
     if (!store_.SetPassword(account->id, reset->passwordHash)) return Failed("password from reset");
     Log("user " + std::to_string(account->id) + " logged in with the temporary password, which is their password now");
   }
@@ -292,7 +321,12 @@ void Service::SendResetMail(const Account& account, std::int64_t now) {
   constexpr char kAlphabet[] = "abcdefghjkmnpqrstuvwxyz23456789";  // no 0/o, 1/l/i to misread
   std::string password(12, ' ');
   for (char& c : password) c = kAlphabet[randombytes_uniform(sizeof kAlphabet - 1)];
-  auto hash = HashPassword(password);
+  bool busy = false;
+  auto hash = HashPassword(password, busy);
+  if (busy) {
+    Log("password reset for user " + std::to_string(account.id) + ": the service is busy, no mail");
+    return;
+  }
   if (!hash || !store_.SetReset(account.id, PendingReset{*hash, now, now + kResetSeconds})) {
     Failed("reset");
     return;

@@ -1,6 +1,7 @@
 #pragma once
 // The nine requests of the online service, from the request's fields to the JSON answer.
 // docs/online-protocol.md describes what each one takes and answers.
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -38,6 +39,7 @@ inline constexpr int kBadForm = 400;    // a field is missing or does not pass i
 inline constexpr int kWrongLogin = -3;  // wrong e-mail or password, or a token the service does not know
 inline constexpr int kEmailTaken = -2;  // registering an address that has an account
 inline constexpr int kServiceFailed = 500;
+inline constexpr int kBusy = 503;  // too many password hashes at once (HTTP 503 as well)
 
 class Service {
  public:
@@ -68,16 +70,36 @@ class Service {
   Reply Failed(const std::string& what);
   // The account's UserData (without a token), with its saved game or without.
   Reply AccountReply(std::int64_t id, bool withSave);
-  std::optional<std::string> HashPassword(std::string_view password);
-  bool VerifyPassword(const std::string& hash, std::string_view password);
+  Reply Busy();
+
+  // A turn at password hashing: at most hashSlots hashes run at once and as many again may
+  // wait; past that a request is turned away at once (busy), so that a burst of logins cannot
+  // hold every worker thread while the other requests queue behind it.
+  class HashTurn {
+   public:
+    explicit HashTurn(Service& service);
+    ~HashTurn();
+    bool granted() const { return granted_; }
+
+   private:
+    Service& service_;
+    bool granted_ = false;
+  };
+  enum class Check { Match, Mismatch, Busy };
+  // None when busy (`busy`) or out of memory.
+  std::optional<std::string> HashPassword(std::string_view password, bool& busy);
+  Check VerifyPassword(const std::string& hash, std::string_view password);
+  const std::string& StandInHash();
   bool IssueToken(std::string& token, std::string& tokenHash);
   void SendResetMail(const Account& account, std::int64_t now);
 
   Store& store_;
   ServiceOptions options_;
+  const int hashSlotCount_;
   std::counting_semaphore<64> hashSlots_;
-  std::once_flag dummyOnce_;
-  std::string dummyHash_;  // verified against for an unknown address, so that it takes as long
+  std::atomic<int> hashers_{0};  // running and waiting
+  std::once_flag standInOnce_;
+  std::string standInHash_;  // checked against for an unknown address
 };
 
 }  // namespace slipserver
