@@ -354,18 +354,18 @@ void BuildMainMenu() {
       ->gameObject()
       ->AddComponent<LocalTxt>()
       ->ToUpper = true;
-  MakeText("Current_Money_Label", canvas->transform(), "MainMenu.Credits", 18, {0.5f, 0.865f}, {800, 28})
+  MakeText("Current_Money_Label", canvas->transform(), "MainMenu.Credits", 18, {0.5f, 0.835f}, {800, 28})
       ->gameObject()
       ->AddComponent<LocalTxt>()
       ->ToUpper = true;
   // The balance display keeps this text current and animates every change of the balance.
-  Text* moneyText = MakeText("Current_Money_Text", canvas->transform(), "", 30, {0.5f, 0.83f}, {800, 44});
+  Text* moneyText = MakeText("Current_Money_Text", canvas->transform(), "", 30, {0.5f, 0.795f}, {800, 44});
   Text* carName = MakeText("Car_Name", canvas->transform(), "", 24, {0.5f, 0.12f}, {800, 40});
   for (Text* t : canvas->GetComponentsInChildren<Text>(true)) t->color = Color::white();
   auto* standIn = canvas->AddComponent<MainMenuStandIn>();
   AddBalanceDisplay(moneyText);
   // On phones the publisher's host offers credits for an advert.
-  if (Application::isMobilePlatform()) AddCreditAdvertButton(canvas->transform(), {0.5f, 0.76f});
+  if (Application::isMobilePlatform()) AddCreditAdvertButton(canvas->transform(), {0.5f, 0.72f});
   standIn->CarName = carName;
 
   // Practice: one button per track.
