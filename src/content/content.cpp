@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/boot/boot_content.h"
+#include "content/hud/race_controls.h"
 #include "content/hud/race_hud.h"
 #include "content/replay/recorder_template.h"
 #include "content/showcase/showcase.h"
@@ -22,6 +23,7 @@ void RegisterContent() {
   RegisterShowcase();
   RegisterTracks();
   RegisterHud();
+  RegisterRaceControls();
   RegisterRecorder();
 }
 

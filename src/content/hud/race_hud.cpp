@@ -5,6 +5,7 @@
 
 #include "career/challenge_level.h"
 #include "content/boot/ui_build.h"
+#include "content/hud/race_controls.h"
 #include "content/showcase/visuals.h"
 #include "core/game_environment.h"
 #include "core/local_txt.h"
@@ -420,6 +421,7 @@ void BuildRaceHud(GameObject& root) {
   gui->EndBlip = Ref<PlaySound>(SoundPlayer("EndBlip", R, EndBeepClip(), 0.9f));
   gui->FinishPref = Ref<GameObject>(Resources::Load(kFinishTemplate));
   gui->FadeInPref = Ref<GameObject>(Resources::Load(kRaceLoadingTemplate));
+  AddRaceControls(root);
 }
 
 // ---- the results panel ----
