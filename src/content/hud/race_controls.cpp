@@ -25,10 +25,15 @@ using namespace content::ui;
 
 namespace content {
 
-void TouchHudPlace::Start() {
+void TouchHudLayout::Start() {
   RectTransform* rt = target.get();
   if (!rt || !DriveControls::ShowsOnScreenControls()) return;
+  if (!shown) {
+    rt->gameObject()->SetActive(false);
+    return;
+  }
   rt->Place(anchor, rt->sizeDelta(), position, pivot);
+  rt->SetLocalScale({scale, scale, 1});
 }
 
 namespace {
@@ -432,12 +437,19 @@ void AddRaceControls(GameObject& hudRoot) {
   dc->UICanvas = Ref<Canvas>(canvas);
   if (auto* gui = hudRoot.GetComponent<GameGUI>()) gui->ControlsCanvas = Ref<GameObject>(ui);
 
-  // The speedometer leaves the lower right to the pedals.
+  // The speedometer leaves the lower right to the pedals, a little smaller so the car shows
+  // above it; the camera switch is the thumb's.
   if (Transform* gauge = hudRoot.transform()->Find("Interface/Speedometer")) {
-    auto* place = canvasObject->AddComponent<TouchHudPlace>();
+    auto* place = canvasObject->AddComponent<TouchHudLayout>();
     place->target = Ref<RectTransform>(dynamic_cast<RectTransform*>(gauge));
     place->anchor = place->pivot = {0.5f, 0};
-    place->position = {0, 16};
+    place->position = {0, 12};
+    place->scale = 0.8f;
+  }
+  if (Transform* cam = hudRoot.transform()->Find("Interface/Top/CameraBtn")) {
+    auto* hide = canvasObject->AddComponent<TouchHudLayout>();
+    hide->target = Ref<RectTransform>(dynamic_cast<RectTransform*>(cam));
+    hide->shown = false;
   }
 }
 

@@ -8,7 +8,7 @@
 // "HandBrake" and the "Camera" switch in the lower right. The HUD's mobile buttons and its
 // race flow (`GameGUI::ControlsCanvas`, which hides them on pause and at the finish) are wired
 // to them. Where the controls are shown (phones), the HUD's speedometer moves to the bottom
-// centre, between the thumbs.
+// centre, between the thumbs, and the HUD's own camera button gives way to the thumb's.
 //
 // RegisterRaceControls() registers the layout editor ("UIPositionSetting", which keeps its
 // drag handle's template switched off inside it) and the vehicle tuning panel ("UI/TechPanel").
@@ -21,14 +21,17 @@ class RectTransform;
 
 namespace content {
 
-// Puts a HUD element somewhere else when the on-screen controls are shown, once, at start.
-class TouchHudPlace : public platform::Component {
+// How a HUD element sits where the on-screen controls are shown: placed elsewhere and scaled,
+// or hidden. Applied once, at start; elsewhere it changes nothing.
+class TouchHudLayout : public platform::Component {
  public:
-  SA_COMPONENT(TouchHudPlace)
+  SA_COMPONENT(TouchHudLayout)
   platform::Ref<platform::RectTransform> target;
+  bool shown = true;
   platform::Vector2 anchor{0.5f, 0};
   platform::Vector2 pivot{0.5f, 0};
   platform::Vector2 position{0, 0};
+  float scale = 1.0f;
   void Start() override;
 };
 
