@@ -50,16 +50,15 @@ int DriveControls::Scheme() { return MyPlayerPrefs::GetInt(ProgressKeys::Control
 bool DriveControls::ShowsOnScreenControls() { return Application::isMobilePlatform() || Application::isEditor(); }
 
 void DriveControls::KeepOnScreen(RectTransform& control) {
-  const Rect r = control.screenRect();
-  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  // The rectangle's edges from its pivot, so a position far off (1e30) is pulled back exactly.
+  const Rect local = control.rect();
+  const Vector3 scale = control.lossyScale();
+  const Vector3 at = control.position();
   // A control larger than the screen keeps its lower-left corner on it.
-  auto shift = [](float lo, float hi, float limit) {
-    if (lo < 0) return -lo;
-    if (hi > limit) return std::max(limit - hi, -lo);
-    return 0.0f;
-  };
-  const float dx = shift(r.xMin(), r.xMax(), w), dy = shift(r.yMin(), r.yMax(), h);
-  if (dx != 0 || dy != 0) control.SetPosition(control.position() + Vector3(dx, dy, 0));
+  auto onto = [](float pos, float lo, float hi, float limit) { return std::max(std::min(pos, limit - hi), -lo); };
+  const float x = onto(at.x, local.xMin() * scale.x, local.xMax() * scale.x, static_cast<float>(Screen::width()));
+  const float y = onto(at.y, local.yMin() * scale.y, local.yMax() * scale.y, static_cast<float>(Screen::height()));
+  if (x != at.x || y != at.y) control.SetPosition({x, y, at.z});
 }
 
 Canvas* DriveControls::FindCanvas() const {
