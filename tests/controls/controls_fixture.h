@@ -47,6 +47,14 @@ class ControlsTest : public RaceHudTest {
   void OpenPhoneRace() {
     ASSERT_NO_FATAL_FAILURE(OpenRace());
     Step(2);
+    ASSERT_NO_FATAL_FAILURE(FindControls());
+  }
+  // The same, through the count-down: the car takes input.
+  void StartPhoneRace() {
+    ASSERT_NO_FATAL_FAILURE(StartRunning());
+    ASSERT_NO_FATAL_FAILURE(FindControls());
+  }
+  void FindControls() {
     dc = DriveControls::Instance;
     ASSERT_NE(dc, nullptr);
     ASSERT_NE(dc->CarControlUI.get(), nullptr);
