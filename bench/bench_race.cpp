@@ -3,7 +3,9 @@
 // mixer). The bot drives race 8 (the city, three minutes, timed) from the start signal to the
 // finish; each frame is timed (thread CPU time) and the median, mean and 95th percentile frame
 // are reported. As in the headless player, the render module works out visibility (the cones'
-// return needs it) but builds no draw lists: nothing would show them.
+// return needs it) but builds no draw lists: nothing would show them. The argument is the
+// platform: 0 the desktop (keys and gamepad), 1 a phone, whose on-screen controls are shown
+// but left alone (the bot drives), so the two differ by what idle controls cost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,6 +49,7 @@ static void BM_RaceFrameHeadless(benchmark::State& state) {
   PlayerPrefs::Open(dir.string());
   LaunchOptions::Current().headless = true;
   LaunchOptions::Current().autopilot = true;
+  Application::set_platform(state.range(0) ? RuntimePlatform::Android : RuntimePlatform::LinuxPlayer);
   content::RegisterContent();
   const double dt = 1.0 / 60;
   for (auto _ : state) {
@@ -92,6 +95,13 @@ static void BM_RaceFrameHeadless(benchmark::State& state) {
   fs::remove_all(dir);
 }
 // One race per repetition (the bot drives the same race each time).
-BENCHMARK(BM_RaceFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseManualTime();
+BENCHMARK(BM_RaceFrameHeadless)
+    ->ArgName("phone")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime();
 
 BENCHMARK_MAIN();
