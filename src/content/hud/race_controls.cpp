@@ -300,7 +300,7 @@ GameObject* HandleTemplate(Transform* parent) {
 }
 
 void BuildLayoutEditor(GameObject& root) {
-  GameObject* canvas = MakeCanvas("Canvas", root.transform(), 30);
+  GameObject* canvas = MakeCanvas("Canvas", root.transform(), 35);  // over the pause menu's
   canvas->GetComponent<Canvas>()->matchWidthOrHeight = 0.5f;  // as the controls' canvas
   RectOf(canvas)->Stretch();
   Transform* R = canvas->transform();
