@@ -89,7 +89,8 @@ void DriveControls::ApplySavedLayout(int scheme) const {
     const std::string saved = MyPlayerPrefs::GetString(key, "");
     std::optional<Vector3> pos = ParsePosition(saved);
     if (!pos && !saved.empty())
-      Log::Warning(Str("controls: the saved position ", key, " = \"", saved, "\" is not three numbers; using the default"));
+      Log::Warning(
+          Str("controls: the saved position ", key, " = \"", saved, "\" is not three numbers; using the default"));
     if (!pos) pos = ParsePosition(MyPlayerPrefs::GetString(ProgressKeys::ControlDefPos(name), ""));
     if (pos) Place(*child, *pos);
   }
@@ -129,7 +130,8 @@ void DriveControls::Start() {
     return;
   }
   for (Transform* child : ui->transform()->children())
-    MyPlayerPrefs::SetString(ProgressKeys::ControlDefPos(child->gameObject()->name()), VectorToStr(CanvasPosition(*child)));
+    MyPlayerPrefs::SetString(ProgressKeys::ControlDefPos(child->gameObject()->name()),
+                             VectorToStr(CanvasPosition(*child)));
   ApplySavedLayout(scheme);
   if (MobileButtons* b = Buttons.get()) b->ShowSteeringControls();
 }

@@ -33,7 +33,8 @@ void ReadField(const Ref<InputField>& field, float& value, float lo, float hi, c
   InputField* f = field.get();
   if (!f) return;
   if (std::optional<float> v = ParseFloatText(f->text())) {
-    if (*v < lo || *v > hi) Log::Warning(Str("tuning: ", what, " ", f->text(), " is out of ", lo, "..", hi, "; kept inside"));
+    if (*v < lo || *v > hi)
+      Log::Warning(Str("tuning: ", what, " ", f->text(), " is out of ", lo, "..", hi, "; kept inside"));
     value = std::clamp(*v, lo, hi);
   } else {
     Log::Warning(Str("tuning: ", what, " \"", f->text(), "\" is not a number; unchanged"));

@@ -25,11 +25,16 @@ ControlButton* TouchControl::Target() const {
   MobileButtons* b = ButtonsOr(buttons);
   if (!b) return nullptr;
   switch (role) {
-    case Role::Gas: return &b->gas;
-    case Role::Brake: return &b->brake;
-    case Role::Left: return &b->left;
-    case Role::Right: return &b->right;
-    case Role::HandBrake: return &b->handbrake;
+    case Role::Gas:
+      return &b->gas;
+    case Role::Brake:
+      return &b->brake;
+    case Role::Left:
+      return &b->left;
+    case Role::Right:
+      return &b->right;
+    case Role::HandBrake:
+      return &b->handbrake;
   }
   return nullptr;
 }

@@ -64,9 +64,9 @@ class SteeringWheelUI : public platform::Component,
   SA_COMPONENT(SteeringWheelUI)
   platform::Ref<platform::MobileButtons> buttons;  // none: the current mobile buttons
   platform::Ref<platform::RectTransform> rim;      // the part drawn turned
-  float maxAngle = 120.0f;     // degrees either way
-  float returnSpeed = 600.0f;  // degrees per second back to straight when let go
-  float angle = 0.0f;          // degrees, positive clockwise (to the right)
+  float maxAngle = 120.0f;                         // degrees either way
+  float returnSpeed = 600.0f;                      // degrees per second back to straight when let go
+  float angle = 0.0f;                              // degrees, positive clockwise (to the right)
 
   bool held() const { return pointer_ != kNone; }
   // The input it gives for its turn: -1 full left .. 1 full right.

@@ -42,9 +42,7 @@ class UIPositionSetting : public platform::Component {
 // A drag handle of the layout editor. `UI` is the control it stands for, `UiPos` the object it
 // moves (the control itself, or with tilt steering the left arrow's place for the brake). It
 // follows `UiPos` and removes itself when both are hidden.
-class UIPosControl : public platform::Component,
-                     public platform::IBeginDragHandler,
-                     public platform::IDragHandler {
+class UIPosControl : public platform::Component, public platform::IBeginDragHandler, public platform::IDragHandler {
  public:
   SA_COMPONENT(UIPosControl)
   platform::Ref<platform::GameObject> UiPos;

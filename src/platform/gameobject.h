@@ -221,7 +221,8 @@ class Transform : public Component {
   friend class GameObject;
   friend class Engine;
   void MarkChanged();  // bumps the version of this transform and everything below
-  void MarkChanged(Transform* rectTop);  // rectTop: the top of the parent's rect tree, or none
+  // The same, given the top of the parent's rect tree (none: the parent is no rect).
+  void MarkChanged(Transform* rectTop);
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_;

@@ -220,6 +220,40 @@ TEST_F(LayoutTest, ASavedPositionOffTheScreenIsPulledBackOntoIt) {
   }
 }
 
+TEST_F(LayoutTest, OnEveryPhoneShapeTheControlsFitTheScreenAndKeepClearOfEachOtherAndTheHud) {
+  const Vector2 screens[] = {{1280, 720}, {1280, 592}, {2400, 1080}, {2960, 1440}, {1024, 768}, {800, 480}};
+  auto overlap = [](const Rect& a, const Rect& b) { return a.Overlaps(b); };
+  for (Vector2 size : screens) {
+    for (int scheme : {1, 2, 3}) {
+      Screen::SetResolution(static_cast<int>(size.x), static_cast<int>(size.y), true);
+      UseScheme(scheme);
+      ASSERT_NO_FATAL_FAILURE(OpenPhoneRace());
+      const std::string where = std::to_string(static_cast<int>(size.x)) + "x" +
+                                std::to_string(static_cast<int>(size.y)) + " scheme " + std::to_string(scheme);
+      std::vector<std::pair<std::string, Rect>> shown;
+      for (Transform* c : dc->CarControlUI->transform()->children())
+        if (c->gameObject()->activeSelf())
+          shown.push_back({c->gameObject()->name(), static_cast<RectTransform*>(c)->screenRect()});
+      std::vector<std::pair<std::string, Rect>> hud;
+      for (const char* path : {"Speedometer", "Top/PauseBtn", "ScoreBox", "TimeBox"})
+        if (Transform* t = gui->transform()->Find(std::string("Interface/") + path))
+          hud.push_back({path, static_cast<RectTransform*>(t)->screenRect()});
+      ASSERT_EQ(hud.size(), 4u);
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto& [name, r] = shown[i];
+        EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= size.x && r.yMax() <= size.y)
+            << where << ": " << name;
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+          EXPECT_FALSE(overlap(r, shown[j].second)) << where << ": " << name << " on " << shown[j].first;
+        for (const auto& [what, h] : hud)
+          EXPECT_FALSE(overlap(r, h)) << where << ": " << name << " on the HUD's " << what;
+      }
+      platform::SceneManager::LoadScene("Empty");
+      Step(2);
+    }
+  }
+}
+
 TEST_F(LayoutTest, OnTheDesktopTheControlsAreNeitherDrawnNorTouched) {
   Application::set_platform(RuntimePlatform::LinuxPlayer);
   ASSERT_NO_FATAL_FAILURE(OpenPhoneRace());
@@ -244,7 +278,8 @@ TEST_F(LayoutTest, ControlsThatNobodyTouchesChangeNothingFrameToFrame) {
       ASSERT_NO_FATAL_FAILURE(OpenPhoneRace());
       Step(30);
       std::vector<std::pair<Transform*, std::uint64_t>> versions;
-      for (RectTransform* rt : dc->GetComponentsInChildren<RectTransform>(true)) versions.push_back({rt, rt->version()});
+      for (RectTransform* rt : dc->GetComponentsInChildren<RectTransform>(true))
+        versions.push_back({rt, rt->version()});
       const std::uint64_t before = engine().lifecycleChangeCount();
       Step(120);
       lifecycleChanges[phone] = engine().lifecycleChangeCount() - before;
@@ -252,7 +287,8 @@ TEST_F(LayoutTest, ControlsThatNobodyTouchesChangeNothingFrameToFrame) {
       platform::SceneManager::LoadScene("Empty");
       Step(2);
     }
-    EXPECT_EQ(lifecycleChanges[1], lifecycleChanges[0]) << "scheme " << scheme << ": the phone's controls switch things";
+    EXPECT_EQ(lifecycleChanges[1], lifecycleChanges[0])
+        << "scheme " << scheme << ": the phone's controls switch things";
   }
 }
 

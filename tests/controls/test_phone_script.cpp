@@ -34,11 +34,14 @@ TEST(PhoneScript, AFingerHeldOnTheGasPedalDrivesTheRaceOff) {
                            "expect-component DriveControls\n"
                            "expect-component TouchControl\n"
                            "finger 1179 579 3\n"
-                           "dump " << tree << "\n"
+                           "dump "
+                        << tree
+                        << "\n"
                            "quit\n";
-  slipangle_test::PlayerOutcome r = slipangle_test::RunPlayer(
-      "--headless --platform android --race 8 --script '" + script + "' --data-dir '" + (dir.path() / "data").string() + "'",
-      "LC_ALL=en_US.UTF-8");
+  slipangle_test::PlayerOutcome r =
+      slipangle_test::RunPlayer("--headless --platform android --race 8 --script '" + script + "' --data-dir '" +
+                                    (dir.path() / "data").string() + "'",
+                                "LC_ALL=en_US.UTF-8");
   ASSERT_EQ(r.code, 0) << r.err;
   std::ifstream in(tree);
   std::stringstream text;

@@ -24,8 +24,12 @@ using namespace platform;
 namespace {
 
 Button* MakeButton(const std::string& name) { return GameObject::Create(name)->AddComponent<Button>(); }
-bool Green(const Button* b) { return b->colors.normalColor == Color(0, 1, 0, 1) && b->colors.highlightedColor == Color(0, 1, 0, 1); }
-bool White(const Button* b) { return b->colors.normalColor == Color::white() && b->colors.highlightedColor == Color::white(); }
+bool Green(const Button* b) {
+  return b->colors.normalColor == Color(0, 1, 0, 1) && b->colors.highlightedColor == Color(0, 1, 0, 1);
+}
+bool White(const Button* b) {
+  return b->colors.normalColor == Color::white() && b->colors.highlightedColor == Color::white();
+}
 
 class SettingWidgetsTest : public slipangle_test::ControlsTest {};
 
@@ -97,8 +101,8 @@ TEST_F(SettingWidgetsTest, AHardwareKeyClicksItsButtonAndDeviceOnlyObjectsGoElse
     RuntimePlatform platform;
     bool iphoneOnly, pcOnly, kept;
   } cases[] = {
-      {RuntimePlatform::Android, false, false, true},   {RuntimePlatform::Android, false, true, false},
-      {RuntimePlatform::Android, true, false, false},   {RuntimePlatform::IPhonePlayer, true, false, false},
+      {RuntimePlatform::Android, false, false, true},    {RuntimePlatform::Android, false, true, false},
+      {RuntimePlatform::Android, true, false, false},    {RuntimePlatform::IPhonePlayer, true, false, false},
       {RuntimePlatform::LinuxPlayer, false, true, true}, {RuntimePlatform::LinuxPlayer, true, false, false},
   };
   for (const Case& c : cases) {
@@ -145,7 +149,8 @@ TEST_F(SettingWidgetsTest, TheHiddenElementShowsOnlyWhileTheStripIsMoreThanFiveU
   struct Case {
     Vector2 at;
     bool shown;
-  } cases[] = {{{100, 0}, false}, {{104, 3}, false}, {{103, 4}, false}, {{106, 0}, true}, {{-400, 0}, true}, {{100, -5.1f}, true}};
+  } cases[] = {{{100, 0}, false}, {{104, 3}, false}, {{103, 4}, false},
+               {{106, 0}, true},  {{-400, 0}, true}, {{100, -5.1f}, true}};
   for (const Case& c : cases) {
     content::ui::RectOf(strip)->SetAnchoredPosition(c.at);
     Step();

@@ -108,14 +108,16 @@ Sprite* FaceSprite(Vector2 size, bool round) {
   const int w = Texels(size.x), h = Texels(size.y);
   const Vector2 c(w * 0.5f, h * 0.5f), half(w * 0.5f - 1, h * 0.5f - 1);
   const float r = round ? 1e6f : 26 * kTexelsPerUnit;
-  return Painted(SizeName(round ? "disc" : "face", size), w, h, [=](Vector2 p) { return Fill(RoundBox(p, c, half, r)); });
+  return Painted(SizeName(round ? "disc" : "face", size), w, h,
+                 [=](Vector2 p) { return Fill(RoundBox(p, c, half, r)); });
 }
 Sprite* RimSprite(Vector2 size, bool round) {
   const int w = Texels(size.x), h = Texels(size.y);
   const float t = 3 * kTexelsPerUnit;
   const Vector2 c(w * 0.5f, h * 0.5f), half(w * 0.5f - 1 - t * 0.5f, h * 0.5f - 1 - t * 0.5f);
   const float r = round ? 1e6f : 26 * kTexelsPerUnit - t * 0.5f;
-  return Painted(SizeName(round ? "ring" : "rim", size), w, h, [=](Vector2 p) { return Stroke(RoundBox(p, c, half, r), t); });
+  return Painted(SizeName(round ? "ring" : "rim", size), w, h,
+                 [=](Vector2 p) { return Stroke(RoundBox(p, c, half, r), t); });
 }
 // A bold triangle pointing left (turned about for right).
 Sprite* ArrowSprite() {
@@ -301,7 +303,7 @@ GameObject* HandleTemplate(Transform* parent) {
 
 void BuildLayoutEditor(GameObject& root) {
   GameObject* canvas = MakeCanvas("Canvas", root.transform(), 35);  // over the pause menu's
-  canvas->GetComponent<Canvas>()->matchWidthOrHeight = 0.5f;  // as the controls' canvas
+  canvas->GetComponent<Canvas>()->matchWidthOrHeight = 0.5f;        // as the controls' canvas
   RectOf(canvas)->Stretch();
   Transform* R = canvas->transform();
   Shade(R, 0.35f);
@@ -341,7 +343,8 @@ InputField* NumberRow(Transform* panel, const std::string& key, float y, GameObj
   return field;
 }
 
-Toggle* SwitchBox(Transform* panel, const std::string& label, float x, float y, GameObject* target, const char* message) {
+Toggle* SwitchBox(Transform* panel, const std::string& label, float x, float y, GameObject* target,
+                  const char* message) {
   GameObject* box = UIObject(label, panel);
   RectOf(box)->Place({0.5f, 0.5f}, {130, 48}, {x, y}, Vector2(0.5f, 0.5f));
   auto* img = box->AddComponent<Image>();
