@@ -3,8 +3,11 @@
 // mixer). The bot drives race 8 (the city, three minutes, timed) from the start signal to the
 // finish; each frame is timed (thread CPU time) and the median, mean and 95th percentile frame
 // are reported. As in the headless player, the render module works out visibility (the cones'
-// return needs it) but builds no draw lists: nothing would show them. The same race against
-// the bot's own earlier run adds a ghost playing beside the car to every frame.
+// return needs it) but builds no draw lists: nothing would show them. The argument of the first
+// benchmark is the platform: 0 the desktop (keys and gamepad), 1 a phone, whose on-screen
+// controls are shown but left alone (the bot drives), so the two differ by what idle controls
+// cost. The same race against the bot's own earlier run adds a ghost playing beside the car to
+// every frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -122,6 +125,7 @@ bool Race8() { return RaceLaunch::StartRace(8, 0); }
 
 static void BM_RaceFrameHeadless(benchmark::State& state) {
   BenchFolder folder("slipangle-bench-race");
+  Application::set_platform(state.range(0) ? RuntimePlatform::Android : RuntimePlatform::LinuxPlayer);
   std::vector<double> frames;
   std::string error;
   for (auto _ : state) {
@@ -133,12 +137,20 @@ static void BM_RaceFrameHeadless(benchmark::State& state) {
   }
 }
 // One race per repetition (the bot drives the same race each time).
-BENCHMARK(BM_RaceFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseManualTime();
+BENCHMARK(BM_RaceFrameHeadless)
+    ->ArgName("phone")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime();
 
 // The same race with the bot's own earlier run beside it as the ghost: every frame records
 // the player's car and plays the ghost's frames.
 static void BM_RaceFrameWithGhost(benchmark::State& state) {
   BenchFolder folder("slipangle-bench-race-ghost");
+  Application::set_platform(RuntimePlatform::LinuxPlayer);
   std::vector<double> frames;
   std::string error;
   const std::string ghost = DriveRace(Race8, frames, error).kept;  // untimed: it only makes the ghost

@@ -5,8 +5,9 @@
 
 #include "career/challenge_level.h"
 #include "content/boot/ui_build.h"
-#include "content/hud/pause_menus.h"
 #include "content/hud/hud_style.h"
+#include "content/hud/pause_menus.h"
+#include "content/hud/race_controls.h"
 #include "content/showcase/visuals.h"
 #include "core/game_environment.h"
 #include "core/local_txt.h"
@@ -430,6 +431,7 @@ void BuildRaceHud(GameObject& root) {
   gui->PausePref = Ref<GameObject>(PauseMenuTemplate());  // the phone or the desktop menu
   gui->FinishPref = Ref<GameObject>(Resources::Load(kFinishTemplate));
   gui->FadeInPref = Ref<GameObject>(Resources::Load(kRaceLoadingTemplate));
+  AddRaceControls(root);
 }
 
 // ---- the results panel ----
