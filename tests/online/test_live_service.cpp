@@ -2,7 +2,6 @@
 // ephemeral loopback port with a fresh SQLite file and the example week, the client the game's
 // own service object, frames stepped until the answers arrive.
 #include <gmock/gmock.h>
-
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
