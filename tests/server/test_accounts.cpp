@@ -116,7 +116,11 @@ TEST_F(ServiceTest, EveryRequestWithATokenRefusesABadOne) {
     SCOPED_TRACE("token " + token);
     bool absent = token == "<absent>";
     std::string query = absent ? "?x=1" : "?token=" + httplib::detail::encode_query_param(token);
+    // Settings are public: without a token (or with the version text alone) they are a read
+    // for anyone, but a token that is there must be a known one.
+    bool none = absent || token.empty() || token == kVersion;
     for (const char* get : {"/get", "/toplist", "/settings"}) {
+      if (none && std::string(get) == "/settings") continue;
       json answer = Get(std::string(get) + query + "&track=460&user_id=" + std::to_string(pilot.id));
       EXPECT_EQ(answer["errorCode"], -3) << get << ": " << answer.dump();
       EXPECT_FALSE(answer.contains("data")) << get;

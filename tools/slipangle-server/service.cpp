@@ -468,8 +468,14 @@ Reply Service::TopList(const Fields& f) {
 }
 
 Reply Service::Settings(const Fields& f) {
-  Caller caller = Authenticate(f);
-  if (caller.refusal) return *caller.refusal;
+  // The week's race is public: the game asks for it whether or not anyone is logged in, and
+  // then sends its version text alone ("$a1.25"). A token that comes along is still checked.
+  auto field = Field(f, "token");
+  bool anonymous = !field || field->substr(0, field->find('$')).empty();
+  if (!anonymous) {
+    Caller caller = Authenticate(f);
+    if (caller.refusal) return *caller.refusal;
+  }
   // The game's own week number comes along as "track"; the service decides the week's race.
   std::int64_t track = CurrentTrack(options_.week, options_.clock());
   return Ok(
