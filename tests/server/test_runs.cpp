@@ -198,7 +198,7 @@ TEST_F(RunsTest, SettingsHandOutTheWeeksRace) {
   EXPECT_EQ(race["CarIdFilters"], json::array({3, 5}));
   EXPECT_EQ(race["Complicacy"][0]["TimeSeconds"], 180);
   // The game asks before anyone logs in, with its version text as the token: the same answer.
-  for (const std::string& anonymous : {"/settings?token=%24a1.25&track=1", "/settings?track=1"})
+  for (const char* anonymous : {"/settings?token=%24a1.25&track=1", "/settings?track=1"})
     EXPECT_EQ(Get(anonymous), answer) << anonymous;
 }
 
