@@ -112,6 +112,30 @@ TEST_F(CarBodyTest, EveryCatalogueCarBuildsSoundMeshesWithinItsBudget) {
         }
         total += c.triangles;
       }
+    // Glass, lenses and the livery face the way the body under them does (a face turned in
+    // is culled and never seen): each against the nearest of the body's faces.
+    for (const char* name : {"Glass Mesh", "Lights Mesh", "Livery Mesh", "StopLight"}) {
+      const Mesh* m = MeshOf(car, name);
+      int inward = 0;
+      for (std::size_t t = 0; t + 2 < m->triangles.size(); t += 3) {
+        const Vector3 a = m->vertices[m->triangles[t]], b = m->vertices[m->triangles[t + 1]],
+                      c = m->vertices[m->triangles[t + 2]];
+        const Vector3 centre = (a + b + c) / 3.0f, n = glm::normalize(glm::cross(b - a, c - a));
+        float nearest = 1e9f;
+        Vector3 under(0);
+        for (std::size_t u = 0; u + 2 < body->triangles.size(); u += 3) {
+          const Vector3 p = body->vertices[body->triangles[u]], q = body->vertices[body->triangles[u + 1]],
+                        r = body->vertices[body->triangles[u + 2]];
+          const float d = glm::length((p + q + r) / 3.0f - centre);
+          if (d < nearest) {
+            nearest = d;
+            under = glm::normalize(glm::cross(q - p, r - p));
+          }
+        }
+        if (glm::dot(n, under) < -0.5f) ++inward;
+      }
+      EXPECT_EQ(inward, 0) << name;
+    }
     // The livery's texture spans the flanks from nose to tail and from sill to belt.
     const Mesh* livery = MeshOf(car, "Livery Mesh");
     Vector2 lo(1e9f), hi(-1e9f);
@@ -143,6 +167,7 @@ TEST_F(CarBodyTest, EveryCatalogueCarBuildsSoundMeshesWithinItsBudget) {
     EXPECT_NEAR(b.size().x, size.x, 0.12f);
     EXPECT_LT(b.min().y, car->GetComponent<VehicleController>()->params.wheelRadius);
     RecordProperty("car_" + std::to_string(id) + "_body_triangles", body->triangleCount());
+    RecordProperty("car_" + std::to_string(id) + "_triangles", total);
   }
 }
 

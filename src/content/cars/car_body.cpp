@@ -91,7 +91,7 @@ struct Layout {
 };
 
 const Color kHeadLens(0.82f, 0.84f, 0.8f, 1), kTailLens(0.5f, 0.03f, 0.03f, 1), kAmber(0.95f, 0.5f, 0.05f, 1),
-    kReverse(0.78f, 0.78f, 0.78f, 1);
+    kReverse(0.78f, 0.78f, 0.78f, 1), kPlate(0.62f, 0.63f, 0.6f, 1);
 
 struct Lamp {
   const SurfaceGrid* grid;
@@ -128,8 +128,8 @@ std::vector<Lamp> HeadLamps(const Layout& at) {
   } else if (style == "popup") {
     out.push_back({&at.front, Rect(4.5f, 4.75f, 0.56f, 0.92f), kAmber, false});
   } else {  // slim, and square lamps on a low nose: swept back along the slope at its corners
-    const float r0 = at.Row(at.zFront - slope * 0.12f), r1 = at.Row(at.zFront - slope * 0.45f);
-    const float r2 = at.Row(at.zFront - slope * 0.5f), r3 = at.Row(at.zFront - slope * 0.9f);
+    const float r0 = at.Row(at.zFront - slope * 0.06f), r1 = at.Row(at.zFront - slope * 0.5f);
+    const float r2 = at.Row(at.zFront - slope * 0.42f), r3 = at.Row(at.zFront - slope * 0.95f);
     out.push_back({&at.side,
                    {{r0, kTopEdge + 0.4f}, {r1, kTopEdge + 0.4f}, {r3, kFlankHigh + 0.35f}, {r2, kFlankHigh + 0.35f}},
                    kHeadLens,
@@ -198,11 +198,11 @@ void AddStripes(Mesh& out, const Layout& at) {
 }
 
 // The flanks from end to end, mapped so a livery's texture runs along the car (u, from the
-// nose) and up the side (v, from the sill to the belt) on both sides.
+// nose) and up the side (v, from the foot of the flank to the belt) on both sides.
 void AddLiverySurface(Mesh& out, const Layout& at) {
-  const float y0 = at.s.floor + 0.03f, y1 = at.hull.HalfAt(0, kShoulder).y;
+  const float y0 = at.hull.HalfAt(0, kFlankLow).y, y1 = at.hull.HalfAt(0, kShoulder).y;
   const float zf = at.zFront, length = at.L;
-  AddDecal(out, at.side, Rect(0.05f, static_cast<float>(at.side.rows - 1) - 0.05f, kFlankLow - 0.4f, kShoulder), 0.006f,
+  AddDecal(out, at.side, Rect(0.05f, static_cast<float>(at.side.rows - 1) - 0.05f, kFlankLow, kShoulder), 0.006f,
            Color::white(), true,
            [=](const Vector3& p) { return Vector2((zf - p.z) / length, (p.y - y0) / std::max(0.1f, y1 - y0)); });
 }
@@ -358,6 +358,12 @@ void AddDiffuser(Mesh& trim, const Layout& at, int fins) {
   }
 }
 
+Mesh* Build(const char* name, void (*add)(Mesh&, const Layout&), const Layout& at) {
+  Mesh* mesh = Assets::Make<Mesh>(name);
+  add(*mesh, at);
+  return Finish(mesh);
+}
+
 }  // namespace
 
 CarBodyMeshes BuildCarBodyMeshes(const CarShape& shape) {
@@ -370,14 +376,15 @@ CarBodyMeshes BuildCarBodyMeshes(const CarShape& shape) {
   AddHullSkin(*body, m.hull);
   m.body = Finish(body);
 
-  Mesh* glass = Assets::Make<Mesh>("CarGlass");
-  AddGlass(*glass, at);
-  m.glass = Finish(glass);
+  m.glass = Build("CarGlass", AddGlass, at);
 
   const std::vector<Lamp> heads = HeadLamps(at), tails = TailLamps(at);
   Mesh* lights = Assets::Make<Mesh>("CarLights");
   AddLamps(*lights, heads, 0.008f, false);
   AddLamps(*lights, tails, 0.008f, false);
+  // Number plates: unlit like the lenses, so they read in the shade as plates do.
+  AddDecal(*lights, at.front, Rect(4.08f, 4.3f, 0.0f, 0.24f), 0.01f, kPlate);
+  AddDecal(*lights, at.back, Rect(4.3f, 4.52f, 0.0f, 0.26f), 0.009f, kPlate);
   m.lights = Finish(lights);
   Mesh* stop = Assets::Make<Mesh>("CarStopLights");
   AddLamps(*stop, tails, 0.013f, true);
@@ -399,18 +406,10 @@ CarBodyMeshes BuildCarBodyMeshes(const CarShape& shape) {
   }
   m.head = Finish(head);
 
-  Mesh* trim = Assets::Make<Mesh>("CarTrim");
-  AddTrim(*trim, at);
-  m.trim = Finish(trim);
-  Mesh* extras = Assets::Make<Mesh>("CarExtras");
-  AddExtras(*extras, at);
-  m.extras = Finish(extras);
-  Mesh* stripe = Assets::Make<Mesh>("CarStripe");
-  AddStripes(*stripe, at);
-  m.stripe = Finish(stripe);
-  Mesh* livery = Assets::Make<Mesh>("CarLivery");
-  AddLiverySurface(*livery, at);
-  m.livery = Finish(livery);
+  m.trim = Build("CarTrim", AddTrim, at);
+  m.extras = Build("CarExtras", AddExtras, at);
+  m.stripe = Build("CarStripe", AddStripes, at);
+  m.livery = Build("CarLivery", AddLiverySurface, at);
 
   // Body kits: the car's own spoiler; sport (lip, skirts, a low wing, splitter and diffuser);
   // wide (flares, deep skirts, a tall wing with end plates, a long splitter with canards).

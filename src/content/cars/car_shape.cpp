@@ -425,34 +425,24 @@ void AddDecal(Mesh& out, const SurfaceGrid& g, const Polygon& shape, float lift,
       cell = Clip(cell, [fc](const Vector2& p) { return p.y - fc; });
       cell = Clip(cell, [fc](const Vector2& p) { return fc + 1 - p.y; });
       if (cell.size() < 3) continue;
-      // The cell's two triangles, as the skin cuts it: (a, b, c) where v >= u, (a, c, d) where
-      // v <= u, with u along the rows and v along the columns.
-      const Vector3 A = lifted(r, c), B = lifted(r, c + 1), C = lifted(r + 1, c + 1), D = lifted(r + 1, c);
-      const Vector3 &a0 = g.at(r, c), &b0 = g.at(r, c + 1), &c0p = g.at(r + 1, c + 1), &d0 = g.at(r + 1, c);
-      const Vector3 n1 = FaceNormal(a0, b0, c0p) * g.facing, n2 = FaceNormal(a0, c0p, d0) * g.facing;
-      auto local = [fr, fc](const Vector2& p) { return Vector2(p.x - fr, p.y - fc); };
-      emit(
-          Clip(cell,
-               [&](const Vector2& p) {
-                 const Vector2 q = local(p);
-                 return q.y - q.x;
-               }),
-          [&](const Vector2& p) {
-            const Vector2 q = local(p);
-            return A + q.y * (B - A) + q.x * (C - B);
-          },
-          n1);
-      emit(
-          Clip(cell,
-               [&](const Vector2& p) {
-                 const Vector2 q = local(p);
-                 return q.x - q.y;
-               }),
-          [&](const Vector2& p) {
-            const Vector2 q = local(p);
-            return A + q.x * (D - A) + q.y * (C - D);
-          },
-          n2);
+      // The cell's two triangles, as the skin cuts it: (a, b, c) where v >= u and (a, d, c)
+      // where v <= u, with u along the rows and v along the columns; each piece maps on to
+      // its triangle, a to the side corner (b or d) and on to c.
+      const Vector3 A = lifted(r, c), C = lifted(r + 1, c + 1);
+      for (float side : {1.0f, -1.0f}) {
+        const Vector3 corner = side > 0 ? lifted(r, c + 1) : lifted(r + 1, c);
+        const Vector3& cornerOnSkin = side > 0 ? g.at(r, c + 1) : g.at(r + 1, c);
+        const Vector3 facing = FaceNormal(g.at(r, c), cornerOnSkin, g.at(r + 1, c + 1)) * side * g.facing;
+        const Polygon piece = Clip(cell, [&](const Vector2& p) { return side * ((p.y - fc) - (p.x - fr)); });
+        emit(
+            piece,
+            [&](const Vector2& p) {
+              const float u = p.x - fr, v = p.y - fc;
+              const float first = side > 0 ? v : u, second = side > 0 ? u : v;
+              return A + first * (corner - A) + second * (C - corner);
+            },
+            facing);
+      }
     }
   if (half.vertices.empty()) return;
   out.Append(half, Matrix4x4(1.0f));

@@ -41,6 +41,9 @@ namespace content {
 namespace {
 
 const Color kGlassColor(0.04f, 0.06f, 0.09f, 0.93f);
+// The see-through layers of a car, drawn in this order: the livery, the dirt over it, the
+// glass over both (blended layers write no depth, so the order decides what is on top).
+constexpr int kLiveryQueue = 3000, kDirtQueue = 3001, kGlassQueue = 3002;
 
 Color ColorOf(const json& j, const Color& fallback) {
   if (!j.is_array() || j.size() < 3) return fallback;
@@ -217,23 +220,50 @@ Texture2D* WheelPicture(const json& w) {
 
 // ---- liveries ----
 
+// The liveries over the flanks: u runs from the nose back, v from the sill up to the belt; a
+// side is about nine times as long as it is tall, which the round shapes allow for. The edge
+// rows and columns stay clear, so nothing smears past the ends.
 Texture2D* LiveryTexture(int kind) {
   static Ref<Texture2D> cache[4];
   if (Texture2D* t = cache[kind].get()) return t;
-  const int w = 64, h = 16;
+  const int w = 256, h = 32;
   auto* t = Assets::Make<Texture2D>(w, h, "Livery_" + std::to_string(kind));
   t->Fill(Color(1, 1, 1, 0));
-  for (int x = 0; x < w; ++x)
-    for (int y = 0; y < h; ++y) {
-      bool on = false;
-      Color c(0.95f, 0.95f, 0.95f, 1);
+  // A 3 x 5 figure "8" for the roundel: it reads the same on the side where u runs right to left.
+  const char* eight[5] = {"###", "#.#", "###", "#.#", "###"};
+  const Color white(0.95f, 0.95f, 0.95f, 1), ink(0.06f, 0.06f, 0.07f, 1);
+  for (int x = 1; x < w - 1; ++x)
+    for (int y = 1; y < h - 1; ++y) {
+      const float u = (static_cast<float>(x) + 0.5f) / w, v = (static_cast<float>(y) + 0.5f) / h;
+      Color c(0, 0, 0, 0);
       switch (kind) {
-        case 1: on = (y >= 5 && y <= 6) || (y >= 9 && y <= 10); break;                   // twin stripes
-        case 2: on = (x - 32) * (x - 32) + (y - 8) * (y - 8) * 4 < 49 * 1; break;         // number disc
-        case 3: on = y < 8 - std::abs((x % 16) - 8) / 2; c = Color(0.95f, 0.45f, 0.05f, 1); break;  // flames
-        default: break;
+        case 1:  // twin stripes with a pinstripe between
+          if ((v > 0.3f && v < 0.42f) || (v > 0.56f && v < 0.68f)) c = white;
+          else if (v > 0.475f && v < 0.505f) c = Color(0.85f, 0.1f, 0.08f, 1);
+          break;
+        case 2: {  // a roundel with a number on the door
+          const float du = (u - 0.5f) * 9.0f, dv = v - 0.52f, r = std::sqrt(du * du + dv * dv);
+          if (r < 0.36f) c = white;
+          const int gx = static_cast<int>(std::floor((du + 0.15f) / 0.1f)), gy = static_cast<int>(std::floor((0.25f - dv) / 0.1f));
+          if (r < 0.3f && gx >= 0 && gx < 3 && gy >= 0 && gy < 5 && eight[gy][gx] == '#') c = ink;
+          break;
+        }
+        case 3: {  // flames licking back from the front wheel arch
+          const float reach = 0.62f;
+          if (u > reach) break;
+          const float along = u / reach;
+          const float tongue = std::abs(std::sin(along * Mathf::PI * 4.5f));
+          const float top = (1.0f - along) * (0.45f + 0.4f * tongue) + 0.1f;
+          if (v > 0.08f && v < top) {
+            const float heat = (v - 0.08f) / std::max(0.05f, top - 0.08f);
+            c = Color::Lerp(Color(1.0f, 0.85f, 0.15f, 1), Color(0.9f, 0.15f, 0.04f, 1), heat);
+          }
+          break;
+        }
+        default:
+          break;
       }
-      if (on) t->SetPixel(x, y, c);
+      if (c.a > 0) t->SetPixel(x, y, c);
     }
   cache[kind] = t;
   return t;
@@ -335,6 +365,7 @@ void BuildCarBody(GameObject& root, const json& car) {
   Material* glass = Material::Create("Car_Glass", kGlassColor);
   glass->blend = Material::Blend::Transparent;
   glass->glossiness = 1.0f;
+  glass->renderQueue = kGlassQueue;
   Draw(Child(visual, "Glass Mesh"), meshes.glass.get(), glass);
   Material* lamps = Material::Create("Car_Lights", Color::white());
   lamps->unlit = true;
@@ -358,10 +389,12 @@ void BuildCarBody(GameObject& root, const json& car) {
   // Livery decals and dirt over the paint.
   Material* liveryMat = Material::Create("Car_Livery", Color::white(), LiveryTexture(0));
   liveryMat->blend = Material::Blend::Transparent;
+  liveryMat->renderQueue = kLiveryQueue;
   Draw(Child(visual, "Livery Mesh"), meshes.livery.get(), liveryMat);
   Material* dirt = Material::Create("Car_Dirt", Color(1, 1, 1, 0), DirtTexture());
   dirt->blend = Material::Blend::Transparent;
   dirt->glossiness = 0.0f;
+  dirt->renderQueue = kDirtQueue;
   GameObject* dirtGo = Child(visual, "Dirt Mesh");
   // Just outside the paint, under the decals and glass.
   dirtGo->transform()->SetLocalScale({1.005f, 1.003f, 1.0015f});
