@@ -171,7 +171,7 @@ TEST_F(CarBodyTest, EveryCatalogueCarBuildsSoundMeshesWithinItsBudget) {
   }
 }
 
-TEST_F(CarBodyTest, SilhouettesDifferAsTheCarsDo) {
+TEST_F(CarBodyTest, SilhouettesDifferAsTheCarsAndTheirKitsDo) {
   const nlohmann::json doc = Catalogue();
   std::map<int, std::vector<float>> shapes;
   std::map<int, std::pair<float, float>> roofs;
@@ -183,6 +183,20 @@ TEST_F(CarBodyTest, SilhouettesDifferAsTheCarsDo) {
     shapes[id] = Silhouette(*body, 24);
     roofs[id] = Roof(*body);
     type[id] = entry["car_type"].get<int>();
+  }
+  // The body kits change the outline of every car: the sport kit's skirts hang below the
+  // body and its wing stands lower than the wide kit's, whose flares stand out past the body.
+  for (const auto& [id, shape] : shapes) {
+    SCOPED_TRACE("car " + std::to_string(id));
+    GameObject* car = Template(id);
+    const Bounds body = MeshOf(car, "Body Mesh")->bounds();
+    const Bounds sport = MeshOf(car, "Kit_Sport")->bounds(), wide = MeshOf(car, "Kit_Wide")->bounds();
+    EXPECT_LT(sport.min().y, body.min().y - 0.01f);
+    EXPECT_LT(sport.max().y + 0.1f, wide.max().y);
+    EXPECT_GT(wide.size().x, body.size().x + 0.15f);
+    if (const Mesh* stock = MeshOf(car, "Kit_Stock")) {
+      EXPECT_LT(stock->bounds().max().y, wide.max().y);
+    }
   }
   // No two cars share a side view.
   for (const auto& [a, sa] : shapes)

@@ -132,7 +132,7 @@ Texture2D* RenderCarPicture(const CarBodyMeshes& m, const Color& paint, const Me
   };
 
   Canvas canvas(W, H);
-  canvas.Clear(Color(0.17f, 0.18f, 0.22f, 1), Color(0.08f, 0.085f, 0.1f, 1));
+  canvas.Clear(Color(0.3f, 0.32f, 0.38f, 1), Color(0.11f, 0.12f, 0.14f, 1));
   const Vector3 ground = project({0, 0, 0});
   canvas.Shadow(ground.x, ground.y, scale * (halfL * 0.95f), scale * 0.55f * halfW);
   for (const Part& part : parts) {

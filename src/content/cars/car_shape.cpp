@@ -240,6 +240,11 @@ Hull BuildHull(const CarShape& s) {
     cands.push_back({zBack + f * L, 1});
   }
   cands.push_back({0.5f * (axles[0] + axles[1]), 1});
+  // The end faces are bevelled all round: a full section just inside each end, the end one
+  // drawn in.
+  const float bevel = 0.03f + 0.05f * s.round;
+  cands.push_back({zFront - bevel, 8});
+  cands.push_back({zBack + bevel, 8});
   std::sort(cands.begin(), cands.end(), [](const Candidate& a, const Candidate& b) { return a.z < b.z; });
   std::vector<Candidate> kept;
   for (const Candidate& c : cands) {
@@ -282,6 +287,15 @@ Hull BuildHull(const CarShape& s) {
     st.half = {Vector2(0, yF), Vector2(xWell, yF), Vector2(xWell, yWell), Vector2(x3, yWell), Vector2(w, y4),
                Vector2(w, y5), Vector2(x6, y6),    Vector2(x7, y7),       Vector2(0, y8)};
     hull.stations.push_back(st);
+  }
+  for (Hull::Station* end : {&hull.stations.front(), &hull.stations.back()}) {
+    for (std::size_t k = 0; k < kHalfPoints; ++k) {
+      Vector2& p = end->half[k];
+      p.x = std::max(0.0f, p.x - bevel * (p.x > 0.3f ? 1.0f : p.x / 0.3f));
+      p.y += k <= kSill ? bevel * 0.4f : (k >= kFlankHigh ? -bevel * 0.6f : 0.0f);
+    }
+    for (int k = kFlankLow; k < kCrown; ++k)
+      end->half[k].y = std::max(end->half[k].y, end->half[k - 1].y + (k == kFlankLow ? 0.01f : 0.005f));
   }
   return hull;
 }
