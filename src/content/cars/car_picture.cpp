@@ -27,14 +27,17 @@ class Canvas {
       : w_(w), h_(h), color_(static_cast<std::size_t>(w * h)), depth_(static_cast<std::size_t>(w * h), -1e9f) {}
 
   void Clear(const Color& top, const Color& bottom) {
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x)
-        color_[Index(x, y)] = Color::Lerp(bottom, top, static_cast<float>(y) / static_cast<float>(h_));
+    for (int y = 0; y < h_; ++y) {
+      const Color c = Color::Lerp(bottom, top, static_cast<float>(y) / static_cast<float>(h_));
+      std::fill_n(color_.begin() + static_cast<std::ptrdiff_t>(Index(0, y)), w_, c);
+    }
   }
   // A soft shadow under the car.
   void Shadow(float cx, float cy, float rx, float ry) {
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
+    const int x0 = std::max(0, static_cast<int>(cx - rx)), x1 = std::min(w_ - 1, static_cast<int>(cx + rx) + 1);
+    const int y0 = std::max(0, static_cast<int>(cy - ry)), y1 = std::min(h_ - 1, static_cast<int>(cy + ry) + 1);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
         const float dx = (static_cast<float>(x) - cx) / rx, dy = (static_cast<float>(y) - cy) / ry;
         const float d = dx * dx + dy * dy;
         if (d < 1) color_[Index(x, y)] = color_[Index(x, y)] * (0.55f + 0.45f * d);
@@ -47,10 +50,13 @@ class Canvas {
     const int x1 = std::min(w_ - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
     const int y1 = std::min(h_ - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        const Vector3 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 0);
-        const float wa = Edge(b, c, p) / area, wb = Edge(c, a, p) / area, wc = Edge(a, b, p) / area;
+    // The barycentric weights step by a constant from one pixel to the next.
+    const float inv = 1.0f / area;
+    const float dax = -(c.y - b.y) * inv, dbx = -(a.y - c.y) * inv, dcx = -(b.y - a.y) * inv;
+    for (int y = y0; y <= y1; ++y) {
+      const Vector3 p(static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f, 0);
+      float wa = Edge(b, c, p) * inv, wb = Edge(c, a, p) * inv, wc = Edge(a, b, p) * inv;
+      for (int x = x0; x <= x1; ++x, wa += dax, wb += dbx, wc += dcx) {
         if (wa < 0 || wb < 0 || wc < 0) continue;
         const float z = wa * a.z + wb * b.z + wc * c.z;
         float& d = depth_[Index(x, y)];
@@ -58,6 +64,7 @@ class Canvas {
         d = z;
         color_[Index(x, y)] = col;
       }
+    }
   }
   // Box-filtered down by `factor` into the texture.
   void Resolve(Texture2D& t, int factor) const {
