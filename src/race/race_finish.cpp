@@ -108,7 +108,8 @@ void RaceFinish::SetUp() {
   const bool online = GameGUI::OnlineRace();
   if (online) {
     SetActive(OnlinePanel, true);
-    const std::string file = Application::persistentDataPath() + "/Race_" + std::to_string(RaceEnvironment::Challenge_ID);
+    const std::string file =
+        Application::persistentDataPath() + "/Race_" + std::to_string(RaceEnvironment::Challenge_ID);
     RaceRecorder* rec = RaceRecorder::Current();
     const std::string ghost = rec ? rec->SaveRecord(rec->RecList, file) : std::string();
     if (UserService::Instance) {
@@ -271,32 +272,23 @@ Sequence RaceFinish::Close(std::function<void()> action) {
   action();
 }
 
-void RaceFinish::Restart() {
+void RaceFinish::LeaveBy(void (GameGUI::*button)()) {
   if (!Leave()) return;
   AudioListener::volume = 0;
-  StartSequence(Close([] {
+  StartSequence(Close([button] {
     if (GameGUI* hud = GameGUI::Instance) {
-      hud->ButtonRestart();
+      (hud->*button)();
     } else {
-      Log::Warning("results: no race HUD to restart; back to the main menu");
+      Log::Warning("results: no race HUD to leave through; back to the main menu");
       RaceEnvironment::Reset();
       GameEnvironment::LoadLevel("main_menu", "", nullptr);
     }
   }));
 }
 
-void RaceFinish::Exit() {
-  if (!Leave()) return;
-  AudioListener::volume = 0;
-  StartSequence(Close([] {
-    if (GameGUI* hud = GameGUI::Instance) {
-      hud->ButtonToMainMenu();
-    } else {
-      RaceEnvironment::Reset();
-      GameEnvironment::LoadLevel("main_menu", "", nullptr);
-    }
-  }));
-}
+void RaceFinish::Restart() { LeaveBy(&GameGUI::ButtonRestart); }
+
+void RaceFinish::Exit() { LeaveBy(&GameGUI::ButtonToMainMenu); }
 
 // The main menu opens on the garage's car selection, so the garage is the way out to it.
 void RaceFinish::Garage() { Exit(); }

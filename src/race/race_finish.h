@@ -20,6 +20,7 @@ class Image;
 class Sprite;
 class Text;
 }  // namespace platform
+class GameGUI;
 class PlaySound;
 
 class RaceFinish : public platform::Component {
@@ -56,10 +57,10 @@ class RaceFinish : public platform::Component {
   void OnDestroy() override;
 
   // The four ways out; each pays once, whichever comes first.
-  void Restart();  // the race again (GameGUI::ButtonRestart)
-  void Exit();     // the main menu (GameGUI::ButtonToMainMenu)
-  void Garage();   // the garage's car selection
-  void Replay();   // pays, then the replay of the race; refused when nothing was recorded
+  void Restart();      // the race again (GameGUI::ButtonRestart)
+  void Exit();         // the main menu (GameGUI::ButtonToMainMenu)
+  void Garage();       // the garage's car selection
+  void Replay();       // pays, then the replay of the race; refused when nothing was recorded
   void DoubleMoney();  // asks the host for the double-credits advert
   void SetTwoCR();     // that advert was watched: the pending credits double
   void addMoney();     // pays the pending credits and marks the level complete (once)
@@ -92,6 +93,8 @@ class RaceFinish : public platform::Component {
   void Unsubscribe();
   // True the first time a way out is taken; later presses are ignored.
   bool Leave();
+  // Pays, then leaves a frame later through the HUD's `button`.
+  void LeaveBy(void (GameGUI::*button)());
 
   int winMoney_ = 0;
   bool paid_ = false;

@@ -36,7 +36,7 @@ TEST(RaceFinishRules, Reward) {
     int raceCredits, prize, pays;
   };
   const Case cases[] = {
-      {true, true, 1500, 5000, 6500},  // half the score and the prize
+      {true, true, 1500, 5000, 6500},   // half the score and the prize
       {true, false, 1500, 5000, 1500},  // lost: half the score only
       {false, true, 1500, 5000, 1500},  // practice has no prize
       {true, true, 0, 0, 0},
@@ -242,7 +242,8 @@ TEST_P(RaceFinishLeave, PaysOnceAndMarksTheLevelOnlyOnLeaving) {
   ASSERT_NO_FATAL_FAILURE(Press(rf, GetParam()));
   EXPECT_EQ(Money(), before + pending);
   EXPECT_EQ(Key("Challenge_14_Normal_Complete_state"), 1);
-  for (const char* other : {"RestartBtn", "ExitBtn", "GarageBtn", "ReplayBtn"}) ASSERT_NO_FATAL_FAILURE(Press(rf, other));
+  for (const char* other : {"RestartBtn", "ExitBtn", "GarageBtn", "ReplayBtn"})
+    ASSERT_NO_FATAL_FAILURE(Press(rf, other));
   rf->addMoney();
   StepSeconds(3);
   EXPECT_EQ(Money(), before + pending) << "paid once";

@@ -382,7 +382,8 @@ AudioClip* JingleClip(const char* name, std::initializer_list<double> notes, dou
     for (std::size_t i = 0; i < n && from + i < v.size(); ++i) {
       const double t = static_cast<double>(i) / rate;
       const double env = std::min(1.0, t * 300.0) * std::exp(-t * 5.0);
-      v[from + i] += 0.3f * static_cast<float>(env * (std::sin(6.2831853 * hz * t) + 0.3 * std::sin(6.2831853 * hz * 3 * t)));
+      v[from + i] +=
+          0.3f * static_cast<float>(env * (std::sin(6.2831853 * hz * t) + 0.3 * std::sin(6.2831853 * hz * 3 * t)));
     }
     at += step;
   }
@@ -423,11 +424,13 @@ void BuildRaceFinish(GameObject& root) {
   Transform* R = canvasObject->transform();
   GameObject* shade = Box("Shade", R, {0.5f, 0.5f}, {4000, 4000}, {0, 0}, {0.5f, 0.5f}, Color(0, 0, 0, 0.6f));
   shade->GetComponent<Image>()->raycastTarget = true;  // the race behind takes no clicks
-  GameObject* panel = Box("Panel", R, {0.5f, 0.5f}, {840, 540}, {0, 10}, {0.5f, 0.5f}, Color(0.04f, 0.05f, 0.07f, 0.95f));
+  GameObject* panel =
+      Box("Panel", R, {0.5f, 0.5f}, {840, 540}, {0, 10}, {0.5f, 0.5f}, Color(0.04f, 0.05f, 0.07f, 0.95f));
   Transform* P = panel->transform();
   Box("Stripe", P, {0.5f, 1}, {840, 6}, {0, 0}, {0.5f, 1}, kAccent);
   auto* rf = go->AddComponent<RaceFinish>();
-  rf->TitleTxt = Ref<Text>(Label("Title", P, "", 40, kAccent, {0.5f, 1}, {800, 60}, {0, -48}, TextAnchor::MiddleCenter, true));
+  rf->TitleTxt =
+      Ref<Text>(Label("Title", P, "", 40, kAccent, {0.5f, 1}, {800, 60}, {0, -48}, TextAnchor::MiddleCenter, true));
   Box("Rule", P, {0.5f, 1}, {780, 2}, {0, -84}, {0.5f, 1}, Color(1, 1, 1, 0.12f));
 
   // Left: the race's picture, the outcome under it, and the secret car's caption.
@@ -489,8 +492,9 @@ void BuildRaceFinish(GameObject& root) {
                       {"ExitBtn", "Finish.ToMenu", "Exit"}};
   for (int i = 0; i < 4; ++i) {
     const bool main = i == 3;
-    GameObject* b = button(ways[i].name, P, ways[i].key, {0.5f, 0}, {w, 58}, {x0 + static_cast<float>(i) * (w + gap), 28},
-                           main ? kAccent : dark, main ? ink : kAccent, ways[i].message);
+    GameObject* b =
+        button(ways[i].name, P, ways[i].key, {0.5f, 0}, {w, 58}, {x0 + static_cast<float>(i) * (w + gap), 28},
+               main ? kAccent : dark, main ? ink : kAccent, ways[i].message);
     if (!main) Edge(b);
   }
 
