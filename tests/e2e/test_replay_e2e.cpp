@@ -136,7 +136,9 @@ TEST_F(ReplayEndToEnd, TheBotsRaceIsReplayedToItsEndAndItsKeptRunOpensAgainFromT
   // Every sound is muted but the drone's own hum.
   const PlaySound* hum = DroneCamera::Instance ? DroneCamera::Instance->Sound.get() : nullptr;
   for (AudioSource* a : FindObjectsOfType<AudioSource>())
-    if (!hum || a != hum->pAS.get()) EXPECT_EQ(a->volume, 0.0f) << a->gameObject()->name();
+    if (!hum || a != hum->pAS.get()) {
+      EXPECT_EQ(a->volume, 0.0f) << a->gameObject()->name();
+    }
   EXPECT_TRUE(Paused(viewer));
   EXPECT_FALSE(GameGUI::Instance->gameObject()->activeInHierarchy());
   ASSERT_NO_FATAL_FAILURE(Press(viewer->gameObject(), "PlayBtn"));

@@ -430,7 +430,7 @@ void BuildRaceFinish(GameObject& root) {
   Box("Stripe", P, {0.5f, 1}, {840, 6}, {0, 0}, {0.5f, 1}, kAccent);
   auto* rf = go->AddComponent<RaceFinish>();
   rf->TitleTxt =
-      Ref<Text>(Label("Title", P, "", 40, kAccent, {0.5f, 1}, {800, 60}, {0, -48}, TextAnchor::MiddleCenter, true));
+      Ref<Text>(Label("Title", P, "", 40, kAccent, {0.5f, 1}, {800, 60}, {0, -20}, TextAnchor::MiddleCenter, true));
   Box("Rule", P, {0.5f, 1}, {780, 2}, {0, -84}, {0.5f, 1}, Color(1, 1, 1, 0.12f));
 
   // Left: the race's picture, the outcome under it, and the secret car's caption.
@@ -450,14 +450,14 @@ void BuildRaceFinish(GameObject& root) {
   Edge(lose);
   rf->LoseObj = Ref<GameObject>(lose);
   rf->SecretCarTxt = Ref<GameObject>(KeyLabel("SecretCarTxt", P, "Finish.SecretCar", 20, kAccent, {0, 1}, {320, 36},
-                                              {190, -392}, TextAnchor::MiddleCenter)
+                                              {30, -372}, TextAnchor::MiddleCenter)
                                          ->gameObject());
 
   // Right: score, time and credits; the online place and the double button under them.
   auto row = [&](const std::string& key, float y, int size, Color valueColor) {
-    KeyLabel("Caption", P, key, 20, kDim, {0, 1}, {160, 44}, {470, y}, TextAnchor::MiddleLeft);
+    KeyLabel("Caption", P, key, 20, kDim, {0, 1}, {160, 44}, {390, y + 22}, TextAnchor::MiddleLeft);
     Box("Rule", P, {0, 1}, {420, 1}, {390, y - 26}, {0, 0.5f}, Color(1, 1, 1, 0.08f));
-    return Label("Value", P, "", size, valueColor, {0, 1}, {260, 44}, {680, y}, TextAnchor::MiddleRight, true);
+    return Label("Value", P, "", size, valueColor, {0, 1}, {260, 44}, {550, y + 22}, TextAnchor::MiddleRight, true);
   };
   rf->ScoreTxt = Ref<Text>(row("Finish.Score", -130, 34, kWhite));
   rf->TimeTxt = Ref<Text>(row("Finish.Time", -192, 30, kWhite));
