@@ -249,7 +249,7 @@ TEST(ReplayScript, FromTheResultsToTheReplayAndBackToTheGarage) {
                            "expect-scene main_menu\n"
                            "click Race_8_0\n"
                            "wait 195                 # the three minutes of race 8\n"
-                           "expect-component FinishPanel\n"
+                           "expect-component RaceFinish\n"
                            "click ReplayBtn\n"
                            "frames 3\n"
                            "expect-component UIReplay\n"

@@ -17,6 +17,7 @@
 #include "platform/render/render_module.h"
 #include "platform/run_report.h"
 #include "platform/scene.h"
+#include "race/race_finish.h"
 #include "race/game_gui.h"
 #include "race/race_launch.h"
 #include "replay/ghost_racer.h"
@@ -43,7 +44,7 @@ TEST_F(GhostRaceEndToEnd, TheKeptRunOfARaceIsRacedAgainstAsTheOnlineOpponent) {
   ASSERT_GT(kept.frames.size(), 10u);
 
   // Back to the garage by the results panel, which froze the race.
-  GameGUI::Instance->FinishScreen()->GetComponent<content::FinishPanel>()->Exit();
+  GameGUI::Instance->FinishScreen()->GetComponent<RaceFinish>()->Exit();
   ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == "main_menu"; }, 60 * 5));
   RunReport::Reset();
   int started = -1;

@@ -23,6 +23,7 @@
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/player_input.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "race/race_finish.h"
 #include "race/game_gui.h"
 #include "race/race_catalogue.h"
 #include "race/race_hud_fixture.h"
@@ -278,12 +279,12 @@ TEST_F(ViewerTest, TheEndOfPlaybackPausesTheViewerOnceTheDroneHasCircledTheCar) 
 
 class ReplayOfTheRaceTest : public slipangle_test::RaceHudTest {
  protected:
-  content::FinishPanel* Finished() {
+  RaceFinish* Finished() {
     gui->Finish();
     GameObject* screen = gui->FinishScreen();
     if (!screen) return nullptr;
     Step();
-    return screen->GetComponent<content::FinishPanel>();
+    return screen->GetComponent<RaceFinish>();
   }
 };
 
@@ -293,7 +294,7 @@ TEST_F(ReplayOfTheRaceTest, TheResultsReplayTheRaceOnThePlayersOwnCar) {
   vc->GetComponent<VehiclePlayerInput>()->set_enabled(false);  // the pedal held here
   vc->input.throttle = 1;                                      // rolls away from the start
   StepSeconds(2);
-  content::FinishPanel* panel = Finished();
+  RaceFinish* panel = Finished();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(Time::timeScale(), 0.0f) << "the results freeze the race";
   RaceRecorder* rec = RaceRecorder::Current();
@@ -301,7 +302,7 @@ TEST_F(ReplayOfTheRaceTest, TheResultsReplayTheRaceOnThePlayersOwnCar) {
   const std::size_t recorded = rec->RecList.size();
   ASSERT_GT(recorded, 10u);
   GameObject* car = CarManager::Instance->gameObject();
-  const int paidOut = GameManager::Instance->Player_Money() + panel->WinMoney;
+  const int paidOut = GameManager::Instance->Player_Money() + panel->WinMoney();
 
   panel->Replay();
   Step(2);
@@ -349,14 +350,14 @@ TEST_F(ReplayOfTheRaceTest, ARaceThatWasNotRecordedHasNoReplay) {
   Race(100000, 0, 0);
   ASSERT_NO_FATAL_FAILURE(StartRunning());
   RaceRecorder::Current()->Enabled = false;  // nothing was recorded
-  content::FinishPanel* panel = Finished();
+  RaceFinish* panel = Finished();
   ASSERT_NE(panel, nullptr);
   const int money = GameManager::Instance->Player_Money();
   panel->Replay();
   Step(2);
   EXPECT_EQ(UIReplay::Instance, nullptr);
   EXPECT_TRUE(gui->gameObject()->activeSelf()) << "the results stay";
-  EXPECT_FALSE(panel->paid) << "nothing left the screen, nothing paid";
+  EXPECT_FALSE(panel->Paid()) << "nothing left the screen, nothing paid";
   EXPECT_EQ(GameManager::Instance->Player_Money(), money);
 }
 
