@@ -5,6 +5,7 @@
 #include "core/my_player_prefs.h"
 #include "core/progress_keys.h"
 #include "e2e/bot_race_fixture.h"
+#include "garage/balance_add.h"
 #include "garage/game_manager.h"
 #include "platform/time.h"
 #include "platform/ui/graphic.h"
@@ -58,6 +59,10 @@ TEST_F(ResultsEndToEnd, TheBotsRaceEndsOnTheResultsAndPaysOnExit) {
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_EQ(GameManager::Instance->Player_Money(), before + pending);
   EXPECT_EQ(MyPlayerPrefs::GetInt(ProgressKeys::PlayerMoney, 0), before + pending);
+  Step(3);
+  const GameObject* money = GameObject::Find("Canvas/Current_Money_Text");
+  ASSERT_NE(money, nullptr);
+  EXPECT_EQ(money->GetComponent<Text>()->text, BalanceAdd::MoneyText(before + pending)) << "the garage shows it";
 }
 
 }  // namespace
