@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_support.h"
 #include "content/content.h"
 #include "core/game_environment.h"
 #include "platform/application.h"
@@ -40,17 +41,9 @@ namespace {
 void BM_RaceFrameAtQuality(benchmark::State& state) {
   namespace fs = std::filesystem;
   const int level = static_cast<int>(state.range(0));
-  std::shared_ptr<Window> window = Window::Open({});
-  if (!window) {
-    state.SkipWithError("no display: run under xvfb-run -a -s '-screen 0 1280x720x24'");
-    return;
-  }
-  auto gl = std::make_unique<GLRenderBackend>([window](int* w, int* h) { window->DrawableSize(w, h); },
-                                              [window] { window->Swap(); });
-  if (!gl->ok()) {
-    state.SkipWithError("no usable OpenGL 3.3 context");
-    return;
-  }
+  std::shared_ptr<Window> window;
+  std::unique_ptr<GLRenderBackend> gl = bench::OpenGL(state, window);
+  if (!gl) return;
   const fs::path dir = fs::temp_directory_path() / "slipangle-bench-quality";
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -68,15 +61,9 @@ void BM_RaceFrameAtQuality(benchmark::State& state) {
     engine.AddModule<RenderModule>(std::move(gl));
     engine.AddModule<AudioModule>();
     engine.AddModule<UIModule>();
-    SceneManager::LoadScene("main_menu");
-    for (int i = 0; i < 5; ++i) engine.Step(dt);
-    if (!RaceLaunch::StartRace(8, 0)) {
-      state.SkipWithError("race 8 does not start");
-      break;
-    }
-    for (int i = 0; i < 60 * 20 && !RaceEnvironment::isStart; ++i) engine.Step(dt);
-    if (!RaceEnvironment::isStart || !BuildSwichCamera::Instance) {
-      state.SkipWithError("the race never started, or its scene has no quality switch");
+    if (!bench::StartRace(state, engine, 8, dt)) break;
+    if (!BuildSwichCamera::Instance) {
+      state.SkipWithError("the race scene has no quality switch");
       break;
     }
     GameEnvironment::SetPCSetting(level);
@@ -92,11 +79,9 @@ void BM_RaceFrameAtQuality(benchmark::State& state) {
       total += s;
     }
     state.SetIterationTime(total);
-    std::sort(frames.begin(), frames.end());
     const RenderStats& st = engine.GetModule<RenderModule>()->stats();
     state.counters["fps"] = total > 0 ? static_cast<double>(frames.size()) / total : 0;
-    state.counters["median_ms"] = frames.empty() ? 0 : frames[frames.size() / 2] * 1e3;
-    state.counters["p95_ms"] = frames.empty() ? 0 : frames[frames.size() * 95 / 100] * 1e3;
+    bench::ReportFrames(state, std::move(frames));
     state.counters["draws"] = st.drawCalls;
     state.counters["triangles"] = st.triangles;
     state.counters["samples"] = QualitySettings::antiAliasing();

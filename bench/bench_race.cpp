@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench_support.h"
 #include "content/content.h"
 #include "platform/application.h"
 #include "platform/audio/audio_source.h"
@@ -55,17 +56,7 @@ static void BM_RaceFrameHeadless(benchmark::State& state) {
     engine.AddModule<RenderModule>()->set_drawFrames(false);  // as the headless player
     engine.AddModule<AudioModule>();
     engine.AddModule<UIModule>();
-    SceneManager::LoadScene("main_menu");
-    for (int i = 0; i < 5; ++i) engine.Step(dt);
-    if (!RaceLaunch::StartRace(8, 0)) {
-      state.SkipWithError("race 8 does not start");
-      break;
-    }
-    for (int i = 0; i < 60 * 20 && !RaceEnvironment::isStart; ++i) engine.Step(dt);
-    if (!RaceEnvironment::isStart) {
-      state.SkipWithError("the race never started");
-      break;
-    }
+    if (!bench::StartRace(state, engine, 8, dt)) break;
     std::vector<double> frames;
     frames.reserve(60 * 200);
     double total = 0;
@@ -77,14 +68,7 @@ static void BM_RaceFrameHeadless(benchmark::State& state) {
       total += s;
     }
     state.SetIterationTime(total);
-    std::vector<double> sorted = frames;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
-    const double p95 = sorted.empty() ? 0 : sorted[sorted.size() * 95 / 100];
-    state.counters["frames"] = static_cast<double>(frames.size());
-    state.counters["median_ms"] = median * 1e3;
-    state.counters["mean_ms"] = frames.empty() ? 0 : total / frames.size() * 1e3;
-    state.counters["p95_ms"] = p95 * 1e3;
+    bench::ReportFrames(state, std::move(frames));
     state.counters["score"] = RaceEnvironment::RaceScore;
     engine.ApplicationQuit();
   }

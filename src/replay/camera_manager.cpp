@@ -57,9 +57,25 @@ RaceCamera* CameraManager::Pick(const Vector3& point) const {
 
 void CameraManager::Update() {
   FollowChaseMode();
+  if (PivotBorrowed()) {
+    // Someone else films now (the replay's drone): the trackside cameras stand down, so that
+    // none of them launches a drone of its own meanwhile.
+    if (RaceCamera* cur = CurCam.get()) cur->HandOver();
+    CurCam = nullptr;
+    return;
+  }
   Transform* target = Target.get();
   RaceCamera* next = target ? Pick(target->position()) : nullptr;
   if (next != CurCam.get()) MakeCurrent(next);
+}
+
+bool CameraManager::PivotBorrowed() const {
+  ChaseCamera* chase = ChaseCamera::Current();
+  Transform* pivot = chase ? chase->pivot.get() : nullptr;
+  if (!pivot) return false;
+  Transform* holder = pivot->parent();
+  const RaceCamera* cur = CurCam.get();
+  return holder != chase->transform() && !(cur && holder == cur->PivotMount());
 }
 
 Transform* CameraManager::PlayerCar() {
@@ -94,11 +110,8 @@ void CameraManager::MakeCurrent(RaceCamera* next) {
     Transform* home = chase->transform();
     Transform* mount = next ? next->PivotMount() : nullptr;
     if (!mount) mount = home;
-    // The pivot is taken only from the chase rig or from a trackside camera: whoever else
-    // holds it (the replay's drone) keeps it.
     Transform* holder = pivot->parent();
-    const bool ours = holder == home || (previous && holder == previous->PivotMount());
-    if (ours && holder != mount) {
+    if (holder != mount) {
       Camera* view = pivot->gameObject()->GetComponent<Camera>();
       if (view && holder == home) chaseFieldOfView_ = view->fieldOfView;
       pivot->SetParent(mount, false);

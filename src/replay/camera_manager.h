@@ -5,6 +5,7 @@
 // nearer by less than `SwitchMargin`, so that the view does not flicker where zones meet); when
 // no zone holds it, the view goes back to the chase camera. Taking the view moves the vehicle
 // package's camera pivot (zero local position, no local rotation) under the new camera's mount.
+// While someone else holds the pivot (the replay's drone) the switch stands down.
 //
 // The chase camera's Trackside mode (the HUD's camera button) wires it up: in that mode the
 // manager films the player's car, and leaving it clears `Target` and gives the pivot back.
@@ -37,6 +38,8 @@ class CameraManager : public platform::Component {
 
  private:
   void FollowChaseMode();
+  // The pivot hangs neither on the chase rig nor on the current camera.
+  bool PivotBorrowed() const;
   void MakeCurrent(RaceCamera* next);
   platform::Transform* PlayerCar();
   platform::Ref<platform::Transform> car_;

@@ -404,16 +404,27 @@ TEST_F(TracksideSwitchTest, ADroneCameraFlysAFreshDroneEachTurnAndIsPassedOverWi
   EXPECT_EQ(flown.size(), 2u);
 }
 
-// Whoever else holds the pivot (the replay's drone) keeps it.
+// Whoever else takes the pivot (the replay's drone) keeps it, and the trackside cameras stand
+// down until it comes back.
 TEST_F(TracksideSwitchTest, APivotBorrowedByAnotherRigIsLeftWhereItIs) {
   RaceCamera* a = Add("A", {0, 5, 0}, 30);
   Step(1);
-  GameObject* replayDrone = GameObject::Create("Replay Drone");
-  Pivot()->SetParent(replayDrone->transform(), false);
   CameraManager::Target = car;
   Step(1);
-  EXPECT_EQ(CameraManager::Instance->CurCam.get(), a);
-  EXPECT_EQ(Pivot()->parent(), replayDrone->transform());
+  ASSERT_EQ(CameraManager::Instance->CurCam.get(), a);
+  GameObject* replayDrone = GameObject::Create("Replay Drone");
+  Pivot()->SetParent(replayDrone->transform(), false);
+  for (float x : {0.0f, 10.0f}) {
+    car->SetPosition({x, 0, 0});
+    Step(1);
+    EXPECT_EQ(CameraManager::Instance->CurCam.get(), nullptr);
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_EQ(Pivot()->parent(), replayDrone->transform());
+  }
+  Pivot()->SetParent(rig->transform(), false);
+  Step(1);
+  EXPECT_EQ(CameraManager::Instance->CurCam.get(), a) << "back on the rig: the switch goes on";
+  EXPECT_EQ(Pivot()->parent(), a->Cam.get());
 }
 
 // ---- on a real track, with the bot driving ----
