@@ -1,7 +1,7 @@
 // The race frame at each desktop quality level, drawn by the OpenGL backend at 1280x720: race
 // 8 (the city) with the bot driving, in the chase view. Each level is set as the pause menu
 // sets it (GameEnvironment::SetPCSetting, then the scene's BuildSwichCamera::SetQuality) once
-// the race has started; after a second to settle, 20 s of game time are stepped at 60 frames a
+// the race has started; after a second to settle, 12 s of game time are stepped at 60 frames a
 // second and each frame's wall time is taken (the drawing of software GL runs on its own
 // threads, so thread time would miss it). Needs a display:
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/release/bench/bench_quality
@@ -71,7 +71,7 @@ void BM_RaceFrameAtQuality(benchmark::State& state) {
     for (int i = 0; i < 60 && RaceEnvironment::isStart; ++i) engine.Step(dt);
     std::vector<double> frames;
     double total = 0;
-    while (RaceEnvironment::isStart && frames.size() < 60 * 20) {
+    while (RaceEnvironment::isStart && frames.size() < 60 * 12) {
       const auto t0 = std::chrono::steady_clock::now();
       engine.Step(dt);
       const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

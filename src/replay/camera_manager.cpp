@@ -112,12 +112,13 @@ void CameraManager::MakeCurrent(RaceCamera* next) {
     if (!mount) mount = home;
     Transform* holder = pivot->parent();
     if (holder != mount) {
+      // Every mount starts from the chase view's lens; a trackside lens zooms from there.
       Camera* view = pivot->gameObject()->GetComponent<Camera>();
       if (view && holder == home) chaseFieldOfView_ = view->fieldOfView;
+      if (view) view->fieldOfView = chaseFieldOfView_;
       pivot->SetParent(mount, false);
       pivot->SetLocalPosition(Vec3::zero);
       pivot->SetLocalRotation(Quaternion());
-      if (view && mount == home) view->fieldOfView = chaseFieldOfView_;
     }
   }
   if (previous && previous != next) previous->HandOver();

@@ -348,8 +348,15 @@ TEST_F(TracksideSwitchTest, ALensZoomsOnTheCarAndTheChaseViewGetsItsFieldOfViewB
     const float d = Vec3::Distance(a->Cam->position(), car->position() + Vec3::up * RaceCamera::kAimHeight);
     EXPECT_NEAR(view->fieldOfView, 2 * std::atan(5.0f / d) * Mathf::Rad2Deg, 0.05f) << z;
   }
+  Add("B, no lens", {70, 5, 0}, 60);
+  Step(1);
+  car->SetPosition({45, 0, 0});
+  Step(1);
+  ASSERT_EQ(CameraManager::Instance->CurCam->gameObject()->name(), "B, no lens");
+  EXPECT_FLOAT_EQ(view->fieldOfView, 60) << "straight from a zoomed camera: the chase view's lens";
   car->SetPosition({0, 0, 100});
   Step(1);
+  EXPECT_EQ(CameraManager::Instance->CurCam.get(), nullptr);
   EXPECT_FLOAT_EQ(view->fieldOfView, 60);
 }
 

@@ -190,6 +190,7 @@ struct GLRenderBackend::Impl {
   std::vector<std::uint8_t> shot;
   int shotW = 0, shotH = 0;
   int wantSamples = 0, maxSamples = 0;
+  int roundedUp = 0;  // the last count the driver rounded up (said once)
   long long frame = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Texture2D*, GpuTexture> textures;
@@ -218,6 +219,19 @@ struct GLRenderBackend::Impl {
     glGenRenderbuffers(1, &msColor);
     glBindRenderbuffer(GL_RENDERBUFFER, msColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, want, GL_RGBA8, w, h);
+    GLint got = want;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+    if (got > want) {
+      // A driver may round a count up (software GL gives 4 for 2): a lower quality setting must
+      // not cost as much as a higher one, so it draws without multisampling instead.
+      if (want != roundedUp)
+        Log::Info(Str("opengl: ", want, "x multisampling comes as ", got, "x; drawing without it"));
+      roundedUp = want;
+      DestroyTargets();
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      fbSamples = 0;
+      return;
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
     glGenRenderbuffers(1, &msDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
