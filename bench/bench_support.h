@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -51,15 +52,16 @@ inline bool StartRace(benchmark::State& state, platform::Engine& engine, int rac
   return true;
 }
 
-// The median, mean and 95th percentile of the frame times (seconds) as millisecond counters.
-inline void ReportFrames(benchmark::State& state, std::vector<double> frames) {
+// The median, mean and 95th percentile of the frame times (seconds) as millisecond counters,
+// their names after `prefix`.
+inline void ReportFrames(benchmark::State& state, std::vector<double> frames, const std::string& prefix = "") {
   double total = 0;
   for (double f : frames) total += f;
   std::sort(frames.begin(), frames.end());
-  state.counters["frames"] = static_cast<double>(frames.size());
-  state.counters["median_ms"] = frames.empty() ? 0 : frames[frames.size() / 2] * 1e3;
-  state.counters["mean_ms"] = frames.empty() ? 0 : total / static_cast<double>(frames.size()) * 1e3;
-  state.counters["p95_ms"] = frames.empty() ? 0 : frames[frames.size() * 95 / 100] * 1e3;
+  state.counters[prefix + "frames"] = static_cast<double>(frames.size());
+  state.counters[prefix + "median_ms"] = frames.empty() ? 0 : frames[frames.size() / 2] * 1e3;
+  state.counters[prefix + "mean_ms"] = frames.empty() ? 0 : total / static_cast<double>(frames.size()) * 1e3;
+  state.counters[prefix + "p95_ms"] = frames.empty() ? 0 : frames[frames.size() * 95 / 100] * 1e3;
 }
 
 }  // namespace bench
