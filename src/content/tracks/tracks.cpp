@@ -7,6 +7,8 @@
 #include "content/hud/race_hud.h"
 #include "content/showcase/visuals.h"
 #include "content/track/track_builder.h"
+#include "content/tracks/race_quality.h"
+#include "content/tracks/trackside_cameras.h"
 #include "media/play_sound.h"
 #include "platform/assets.h"
 #include "platform/audio/audio_clip.h"
@@ -15,6 +17,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderers.h"
@@ -26,6 +29,7 @@
 #include "race/lap_counter.h"
 #include "race/level_manager.h"
 #include "race/race_launch.h"
+#include "replay/camera_angle_script.h"
 
 using namespace platform;
 
@@ -354,8 +358,11 @@ void BuildRaceTrack(const TrackDesign& design) {
   auto* chase = rig->AddComponent<ChaseCamera>();
   if (Transform* spawn = root->Find("Car_Spawn_Position")) chase->target = Ref<Transform>(spawn);
   rig->AddComponent<FollowPlayerCar>();
-  AddChaseCameraView(rig);
+  GameObject* view = AddChaseCameraView(rig);
+  rig->AddComponent<Camera_Angle_Script>()->Main_Camera = view;
 
+  AddTracksideCameras(root, t, design);
+  AddRaceQuality(root, view->GetComponent<Camera>());
   AddRaceHud();
 }
 
@@ -411,6 +418,7 @@ void RegisterTracks() {
     SceneManager::Register(t.name, t.buildIndex, [d] { BuildRaceTrack(*d); });
   }
   SceneManager::Register("Track_Airfield_Cones", kAdditiveIndexBase, BuildAirfieldCones);
+  RegisterCameraTemplates();
 }
 
 }  // namespace content
