@@ -305,7 +305,7 @@ void AddScenery(Transform* root, const BuiltTrack& t, const TrackDesign& d) {
           clear = false;
           break;
         }
-      if (!clear) continue;
+      if (!clear || (d.sea && c.z < SeaShore(t, halfWidth))) continue;
       Mesh piece, lit;
       const Color col = rand01() < 0.5f ? st.a : st.b;
       if (!AddSceneryPiece(d.scenery, size, col, d.night, piece, lit))
@@ -347,6 +347,7 @@ void BuildRaceTrack(const TrackDesign& design) {
         m->color = Color(g.r / 0.30f, g.g / 0.46f, g.b / 0.20f, 1);
       }
   AddScenery(root, t, design);
+  if (design.sea) AddSea(root, t, design.width * 0.5f);
   GameObject* sun = AddSun();
   if (design.night) MakeNight(sun);
   const float halfWidth = design.width * 0.5f;

@@ -31,6 +31,7 @@ struct TrackDesign {
   bool terrain = false;      // hills round the road carry it
   float lampSpacing = 0;     // m between street lamps; 0: none
   bool night = false;        // a dark sky: the lamps and the headlights light the road
+  bool sea = false;          // the sea beyond the loop's south side (-z)
 };
 
 const std::vector<TrackDesign>& TrackDesigns();

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/renderers.h"
 #include "platform/statics.h"
 
 using namespace platform;
@@ -69,8 +71,8 @@ void AddMoreTrackDesigns(std::vector<TrackDesign>& designs) {
     add(std::move(t));
   }
   {
-    // A coast road: long, wide and fast, bends of a hundred metres and more between the
-    // boulders, and a few tighter ones to slide.
+    // A coast road: long, wide and fast, bends of a hundred metres and more through the pines
+    // above the sea, and a few tighter ones to slide.
     TrackDesign t;
     t.name = "Track_Coast";
     t.buildIndex = 14;
@@ -81,8 +83,9 @@ void AddMoreTrackDesigns(std::vector<TrackDesign>& designs) {
                        {-190, 0, 40}, {-220, 0, -60}, {-200, 0, -150}, {-110, 0, -195}};
     t.practiceMinutes = 4;
     t.cones = 50;
-    t.scenery = Sc::Rocks;
-    t.ground = Color(0.66f, 0.60f, 0.44f, 1);
+    t.scenery = Sc::Pines;
+    t.ground = Color(0.50f, 0.52f, 0.32f, 1);
+    t.sea = true;
     add(std::move(t));
   }
   {
@@ -212,6 +215,31 @@ float FootHeight(const BuiltTrack& track, const Vector3& at, float reach) {
   for (float dx : {-reach, reach})
     for (float dz : {-reach, reach}) low = std::min(low, GroundHeightAt(track, at.x + dx, at.z + dz));
   return low - 0.3f;
+}
+
+// ---- the sea ----
+
+float SeaShore(const BuiltTrack& track, float halfWidth) {
+  float south = 1e9f;
+  for (const Vector3& p : track.centerLine) south = std::min(south, p.z);
+  return south - halfWidth - 22.0f;  // a beach between the barrier and the water
+}
+
+void AddSea(Transform* root, const BuiltTrack& track, float halfWidth) {
+  if (track.centerLine.empty()) return;
+  float west = 1e9f, east = -1e9f;
+  for (const Vector3& p : track.centerLine) west = std::min(west, p.x), east = std::max(east, p.x);
+  constexpr float kReach = 700.0f;  // beyond the far plane: no edge in sight
+  const float shore = SeaShore(track, halfWidth);
+  // Enough vertices for the sun's glint, which is worked out per vertex.
+  Mesh* water = Meshes::Plane(east - west + 2 * kReach, kReach, 48);
+  GameObject* sea = GameObject::Create("Sea");
+  sea->transform()->SetParent(root, false);
+  sea->transform()->SetLocalPosition({(west + east) * 0.5f, 0.08f, shore - kReach * 0.5f});
+  Material* m = Material::Create("Sea", Color(0.10f, 0.30f, 0.44f, 1));
+  m->glossiness = 0.9f;
+  sea->AddComponent<MeshFilter>()->mesh = water;
+  sea->AddComponent<MeshRenderer>()->set_sharedMaterial(m);
 }
 
 // ---- the night ----

@@ -23,6 +23,11 @@ bool AddSceneryPiece(TrackDesign::Scenery kind, const platform::Vector3& size, c
 // little sunk into a slope; 0 where the ground is flat.
 float FootHeight(const BuiltTrack& track, const platform::Vector3& at, float reach);
 
+// Where the sea begins south of a coast track (z), and the sea itself: a wide plane of water
+// from there to the horizon.
+float SeaShore(const BuiltTrack& track, float halfWidth);
+void AddSea(platform::Transform* root, const BuiltTrack& track, float halfWidth);
+
 // Turns a track scene's sun into moonlight and dims the sky (NightSky) for as long as the
 // scene is loaded.
 void MakeNight(platform::GameObject* sun);
