@@ -282,8 +282,16 @@ BuiltTrack BuildTrack(const TrackSpec& spec) {
 
   // Across the road: level on the ground; a road of its own leans into its bends.
   const float half = spec.width * 0.5f;
-  if (built.elevated && spec.maxBankDegrees > 0)
+  const float reach = half + spec.barrierThickness;  // the road surface runs under the barriers
+  if (built.elevated && spec.maxBankDegrees > 0) {
     built.bank = BankAngles(c, spec.maxBankDegrees * Mathf::Deg2Rad, spec.fullBankCurvature);
+    // Down on the ground the road lies level: its low edge never dips into the plain.
+    for (int i = 0; i < n; ++i) {
+      const float limit = std::atan(c[static_cast<std::size_t>(i)].y / reach);
+      float& b = built.bank[static_cast<std::size_t>(i)];
+      b = std::clamp(b, -limit, limit);
+    }
+  }
   auto level = [&](int i) { return LevelRight(c, i); };
   auto across = [&](int i) {
     if (built.bank.empty()) return level(i);
@@ -295,9 +303,9 @@ BuiltTrack BuildTrack(const TrackSpec& spec) {
     const float side = lateral < 0 ? -1.0f : 1.0f;
     return c[static_cast<std::size_t>(i)] + across(i) * lateral + level(i) * (side * beyond);
   };
-  if (built.elevated) AddRoadSurface(root->transform(), c, across, half + spec.barrierThickness);
+  if (built.elevated) AddRoadSurface(root->transform(), c, across, reach);
   if (spec.terrain) {
-    built.terrain = ShapeTerrain(c, built.bank, half + spec.barrierThickness, lo, hi, margin);
+    built.terrain = ShapeTerrain(c, built.bank, reach, lo, hi, margin);
     AddTerrainCollider(root->transform(), built.terrain);
   }
 
