@@ -1,6 +1,6 @@
-// What the later tracks brought: roads off the ground (a raised loop of the track builder), the
-// figure of eight's laps over its bridge in a real race, and the night boulevard's sky and
-// street lamps.
+// What the later tracks brought: roads off the ground (a raised loop of the track builder)
+// and the night boulevard's sky and street lamps. (The figure of eight's laps over its bridge
+// are raced by the bot in test_drift_bot.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,18 +9,10 @@
 #include "content/content.h"
 #include "content/track/track_builder.h"
 #include "content/tracks/tracks.h"
-#include "garage/car_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
-#include "platform/render/render_module.h"
-#include "platform/run_report.h"
 #include "platform/scene.h"
-#include "platform/vehicle/drift_bot.h"
-#include "race/lap_counter.h"
-#include "race/race_catalogue.h"
-#include "race/race_launch.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -94,68 +86,6 @@ TEST_F(RaisedTrackTest, ARaisedLoopIsDrivenAtItsHeightsBankedOffTheGroundOnly) {
   EXPECT_FALSE(level.elevated);
   EXPECT_TRUE(level.bank.empty());
   EXPECT_EQ(level.root->transform()->Find("Road Surface"), nullptr) << "the plain carries a road on the ground";
-}
-
-// A race on the figure of eight (race 29, two laps) with the bot at the wheel: it passes under
-// the bridge and, half a lap later, over it; the lap counter counts one lap per whole figure.
-class FigureOfEightRaceTest : public slipangle_test::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    content::RegisterContent();
-    SceneManager::LoadScene("main_menu");
-    Step(2);
-    RenderModule::Get()->set_drawFrames(false);
-    frameTime = 1.0 / 15;  // the car and the bot run on the fixed step all the same
-    LaunchOptions::Current().autopilot = true;
-  }
-  void TearDown() override {
-    LaunchOptions::Current().autopilot = false;
-    EngineTest::TearDown();
-  }
-};
-
-TEST_F(FigureOfEightRaceTest, EachWholeFigureIsOneLapNotEachHalf) {
-  const RaceSetup* race = nullptr;
-  auto* list = Resources::Load<RaceList>("RaceList");
-  ASSERT_NE(list, nullptr);
-  for (const RaceSetup& r : list->Race)
-    if (r.SceneName == "Track_Crossover") race = &r;
-  ASSERT_NE(race, nullptr);
-  ASSERT_TRUE(RaceLaunch::StartRace(race->Challenge_ID, 0));
-  ASSERT_TRUE(StepUntil([] { return RaceEnvironment::isStart && CarManager::Instance && LapCounter::Instance; }, 15 * 15));
-  GameObject* car = CarManager::Instance->gameObject();
-  auto* bot = car->GetComponent<DriftBot>();
-  auto* rb = car->GetComponent<Rigidbody>();
-  ASSERT_TRUE(bot && rb);
-  const int n = static_cast<int>(bot->path.size());
-
-  int progressed = 0, last = -1;
-  int lapAtHalf = -1, lapBeforeGate = -1;
-  float lowestInTheMiddle = 1e9f, highestInTheMiddle = -1e9f;
-  for (int f = 0; f < 15 * 150 && progressed < n + 20; ++f) {
-    Step(1);
-    const int i = bot->nearestIndex();
-    if (last >= 0) {
-      int delta = (i - last + n) % n;
-      if (delta > n / 2) delta -= n;
-      progressed += delta;
-    }
-    last = i;
-    const Vector3 p = rb->position();
-    if (std::hypot(p.x, p.z) < 4.0f) {  // where the two halves cross
-      lowestInTheMiddle = std::min(lowestInTheMiddle, p.y);
-      highestInTheMiddle = std::max(highestInTheMiddle, p.y);
-    }
-    if (lapAtHalf < 0 && progressed >= n / 2) lapAtHalf = LapCounter::Instance->lap;
-    if (lapBeforeGate < 0 && progressed >= n - 20) lapBeforeGate = LapCounter::Instance->lap;
-  }
-  ASSERT_GE(progressed, n + 20) << "a whole figure and a little more";
-  EXPECT_LT(lowestInTheMiddle, 1.5f) << "under the bridge";
-  EXPECT_GT(highestInTheMiddle, 5.5f) << "over it";
-  EXPECT_EQ(lapAtHalf, 1) << "half a figure: still the first lap";
-  EXPECT_EQ(lapBeforeGate, 1) << "over the bridge: still the first lap";
-  EXPECT_EQ(LapCounter::Instance->lap, 2) << "through the gate again: the second";
 }
 
 class NightTrackTest : public slipangle_test::EngineTest {

@@ -12,99 +12,135 @@ using namespace platform;
 
 namespace content {
 
+namespace {
+
+TrackDesign Design(std::string name, int buildIndex, float width, int practiceMinutes, int cones,
+                   TrackDesign::Scenery scenery, Color ground, std::vector<Vector3> controlPoints) {
+  TrackDesign t;
+  t.name = std::move(name);
+  t.buildIndex = buildIndex;
+  t.width = width;
+  t.practiceMinutes = practiceMinutes;
+  t.cones = cones;
+  t.scenery = scenery;
+  t.ground = ground;
+  t.controlPoints = std::move(controlPoints);
+  return t;
+}
+
+}  // namespace
+
 void AddMoreTrackDesigns(std::vector<TrackDesign>& designs) {
   using Sc = TrackDesign::Scenery;
-  auto add = [&](TrackDesign t) { designs.push_back(std::move(t)); };
   // Centre lines in driving order as for the first six; y is the road's height over the plain.
-  {
-    // Up a hillside and down again: a climbing right-hand sweeper, a crest hairpin 24 m up,
-    // then esses falling back to the valley floor, the road leaning into every bend.
-    TrackDesign t;
-    t.name = "Track_Hillside";
-    t.buildIndex = 11;
-    t.width = 13;
-    t.controlPoints = {{0, 0, -110},  {80, 0, -112},  {150, 2, -92},  {178, 6, -40}, {158, 10, 8},
-                       {180, 14, 60}, {160, 18, 112}, {108, 22, 142}, {72, 23, 139}, {52, 24, 131},
-                       {44, 24, 110}, {50, 23, 84},   {30, 21, 54},   {0, 19, 48},   {-36, 16, 66},
-                       {-92, 11, 44}, {-104, 6, -12}, {-72, 2, -66},  {-42, 0, -104}};
-    t.practiceMinutes = 4;
-    t.cones = 36;
-    t.scenery = Sc::Pines;
-    t.ground = Color(0.27f, 0.44f, 0.19f, 1);
-    t.maxBankDegrees = 6;
-    t.terrain = true;
-    add(std::move(t));
-  }
-  {
-    // A boulevard at night: street lamps all round, towers with lit windows, two chicanes
-    // through the blocks and a long avenue back to the line.
-    TrackDesign t;
-    t.name = "Track_Boulevard";
-    t.buildIndex = 12;
-    t.width = 14;
-    t.controlPoints = {{0, 0, -100}, {90, 0, -100},  {140, 0, -84},  {150, 0, -36},  {118, 0, -4},
-                       {116, 0, 40}, {150, 0, 70},   {146, 0, 118},  {100, 0, 136},  {46, 0, 130},
-                       {14, 0, 106}, {-30, 0, 112},  {-80, 0, 128},  {-124, 0, 100}, {-130, 0, 46},
-                       {-112, 0, 6}, {-128, 0, -34}, {-120, 0, -84}, {-70, 0, -102}};
-    t.practiceMinutes = 3;
-    t.lights = 1;
-    t.cones = 40;
-    t.scenery = Sc::Towers;
-    t.ground = Color(0.20f, 0.21f, 0.22f, 1);
-    t.lampSpacing = 30;
-    t.night = true;
-    add(std::move(t));
-  }
-  {
-    // A kart course: narrow, one short bend after another, tyre walls behind the barriers.
-    TrackDesign t;
-    t.name = "Track_Karting";
-    t.buildIndex = 13;
-    t.width = 11;
-    t.controlPoints = {{0, 0, -90},   {60, 0, -93},  {99, 0, -72},   {96, 0, -33},  {60, 0, -18},
-                       {54, 0, 18},   {93, 0, 42},   {117, 0, 84},   {90, 0, 120},  {45, 0, 105},
-                       {21, 0, 66},   {-15, 0, 69},  {-24, 0, 114},  {-66, 0, 129}, {-106, 0, 100},
-                       {-106, 0, 58}, {-120, 0, 18}, {-111, 0, -30}, {-76, 0, -50}, {-48, 0, -84}};
-    t.practiceMinutes = 3;
-    t.cones = 30;
-    t.scenery = Sc::Tyres;
-    t.ground = Color(0.30f, 0.50f, 0.22f, 1);
-    add(std::move(t));
-  }
-  {
-    // A coast road: long, wide and fast, bends of a hundred metres and more through the pines
-    // above the sea, and a few tighter ones to slide.
-    TrackDesign t;
-    t.name = "Track_Coast";
-    t.buildIndex = 14;
-    t.width = 18;
-    t.controlPoints = {{0, 0, -200},  {150, 0, -205}, {270, 0, -170},  {330, 0, -90},  {320, 0, 0},
-                       {250, 0, 50},  {230, 0, 120},  {280, 0, 190},   {230, 0, 250},  {120, 0, 250},
-                       {30, 0, 200},  {-50, 0, 230},  {-160, 0, 240},  {-250, 0, 180}, {-260, 0, 90},
-                       {-190, 0, 40}, {-220, 0, -60}, {-200, 0, -150}, {-110, 0, -195}};
-    t.practiceMinutes = 4;
-    t.cones = 50;
-    t.scenery = Sc::Pines;
-    t.ground = Color(0.50f, 0.52f, 0.32f, 1);
-    t.sea = true;
-    add(std::move(t));
-  }
-  {
-    // A figure of eight: the east loop turns right, the west loop left, and the way back from
-    // the west loop climbs onto a bridge over the middle, where the road below crosses it.
-    TrackDesign t;
-    t.name = "Track_Crossover";
-    t.buildIndex = 15;
-    t.width = 14;
-    t.controlPoints = {{185, 0, 0},   {160, 0, -60},    {105, 0, -85}, {50, 0, -50},   {0, 0, 0},      {-50, 0, 50},
-                       {-100, 0, 72}, {-152, 0, 48},    {-170, 0, -4}, {-146, 0, -42}, {-156, 0, -80}, {-132, 0, -104},
-                       {-90, 0, -94}, {-50, 3.2f, -50}, {0, 6.5f, 0},  {50, 3.2f, 50}, {105, 0, 78},   {160, 0, 62}};
-    t.practiceMinutes = 3;
-    t.cones = 40;
-    t.scenery = Sc::Stands;
-    t.ground = Color(0.30f, 0.46f, 0.22f, 1);
-    add(std::move(t));
-  }
+
+  // Up a hillside and down again: a climbing right-hand sweeper, a round crest bend 24 m up,
+  // then esses falling back to the valley floor, the road leaning into every bend.
+  TrackDesign hill = Design("Track_Hillside", 11, 13, 4, 36, Sc::Pines, Color(0.27f, 0.44f, 0.19f, 1),
+                            {{0, 0, -110},
+                             {80, 0, -112},
+                             {150, 2, -92},
+                             {178, 6, -40},
+                             {158, 10, 8},
+                             {180, 14, 60},
+                             {160, 18, 112},
+                             {108, 22, 142},
+                             {72, 23, 139},
+                             {52, 24, 131},
+                             {44, 24, 110},
+                             {50, 23, 84},
+                             {30, 21, 54},
+                             {0, 19, 48},
+                             {-36, 16, 66},
+                             {-92, 11, 44},
+                             {-104, 6, -12},
+                             {-72, 2, -66},
+                             {-42, 0, -104}});
+  hill.maxBankDegrees = 6;
+  hill.terrain = true;
+  designs.push_back(std::move(hill));
+
+  // A boulevard at night: street lamps all round, towers with lit windows, two chicanes
+  // through the blocks and a long avenue back to the line.
+  TrackDesign night = Design("Track_Boulevard", 12, 14, 3, 40, Sc::Towers, Color(0.20f, 0.21f, 0.22f, 1),
+                             {{0, 0, -100},
+                              {90, 0, -100},
+                              {140, 0, -84},
+                              {150, 0, -36},
+                              {118, 0, -4},
+                              {116, 0, 40},
+                              {150, 0, 70},
+                              {146, 0, 118},
+                              {100, 0, 136},
+                              {46, 0, 130},
+                              {14, 0, 106},
+                              {-30, 0, 112},
+                              {-80, 0, 128},
+                              {-124, 0, 100},
+                              {-130, 0, 46},
+                              {-112, 0, 6},
+                              {-128, 0, -34},
+                              {-120, 0, -84},
+                              {-70, 0, -102}});
+  night.lights = 1;
+  night.lampSpacing = 30;
+  night.night = true;
+  designs.push_back(std::move(night));
+
+  // A kart course: narrow, one short bend after another, tyre walls behind the barriers.
+  designs.push_back(
+      Design("Track_Karting", 13, 11, 3, 30, Sc::Tyres, Color(0.30f, 0.50f, 0.22f, 1),
+             {{0, 0, -90},    {60, 0, -93},  {99, 0, -72},  {96, 0, -33},   {60, 0, -18},  {54, 0, 18},   {93, 0, 42},
+              {117, 0, 84},   {90, 0, 120},  {45, 0, 105},  {21, 0, 66},    {-15, 0, 69},  {-24, 0, 114}, {-66, 0, 129},
+              {-106, 0, 100}, {-106, 0, 58}, {-120, 0, 18}, {-111, 0, -30}, {-76, 0, -50}, {-48, 0, -84}}));
+
+  // A coast road: long, wide and fast, bends of a hundred metres and more through the pines
+  // above the sea, and a few tighter ones to slide.
+  TrackDesign coast = Design("Track_Coast", 14, 18, 4, 50, Sc::Pines, Color(0.50f, 0.52f, 0.32f, 1),
+                             {{0, 0, -200},
+                              {150, 0, -205},
+                              {270, 0, -170},
+                              {330, 0, -90},
+                              {320, 0, 0},
+                              {250, 0, 50},
+                              {230, 0, 120},
+                              {280, 0, 190},
+                              {230, 0, 250},
+                              {120, 0, 250},
+                              {30, 0, 200},
+                              {-50, 0, 230},
+                              {-160, 0, 240},
+                              {-250, 0, 180},
+                              {-260, 0, 90},
+                              {-190, 0, 40},
+                              {-220, 0, -60},
+                              {-200, 0, -150},
+                              {-110, 0, -195}});
+  coast.sea = true;
+  designs.push_back(std::move(coast));
+
+  // A figure of eight: the east loop turns right, the west loop left, and the way back from
+  // the west loop climbs onto a bridge over the middle, where the road below crosses it. The
+  // gate is on the far side of the east loop, well away from the crossing.
+  designs.push_back(Design("Track_Crossover", 15, 14, 3, 40, Sc::Stands, Color(0.30f, 0.46f, 0.22f, 1),
+                           {{185, 0, 0},
+                            {160, 0, -60},
+                            {105, 0, -85},
+                            {50, 0, -50},
+                            {0, 0, 0},
+                            {-50, 0, 50},
+                            {-100, 0, 72},
+                            {-152, 0, 48},
+                            {-170, 0, -4},
+                            {-146, 0, -42},
+                            {-156, 0, -80},
+                            {-132, 0, -104},
+                            {-90, 0, -94},
+                            {-50, 3.2f, -50},
+                            {0, 6.5f, 0},
+                            {50, 3.2f, 50},
+                            {105, 0, 78},
+                            {160, 0, 62}}));
 }
 
 namespace {
