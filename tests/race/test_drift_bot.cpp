@@ -1,19 +1,23 @@
 // The driving bot in a real race (race 1 on the airfield, the starter car, the real HUD): it
 // takes the long bend after the runway in a slide deeper than the top scoring threshold, with
 // the nose inside the bend, for most of the bend. Measured from the car's own drift angle.
+// And on the figure of eight, under the bridge and over it, one lap per whole figure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "content/content.h"
 #include "garage/car_manager.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/render_module.h"
 #include "platform/run_report.h"
 #include "platform/scene.h"
 #include "platform/vehicle/drift_bot.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "race/drift_score.h"
+#include "race/lap_counter.h"
 #include "race/race_catalogue.h"
 #include "race/race_launch.h"
 #include "support/engine_fixture.h"
@@ -102,6 +106,51 @@ TEST_F(BotRaceTest, HoldsTheSlideAboveTheTopThresholdThroughMostOfABend) {
   ASSERT_GT(inBend, 15 * 3) << "seconds in the bend";
   EXPECT_GT(deep, inBend / 2) << deep << " of " << inBend << " frames past the top threshold";
   EXPECT_GT(insideNose, inBend * 3 / 4) << "the slide turns the way the bend does";
+}
+
+// A race on the figure of eight (two laps) with the bot at the wheel: it passes under the
+// bridge and, half a lap later, over it; the lap counter counts one lap per whole figure.
+TEST_F(BotRaceTest, OnTheFigureOfEightEachWholeFigureIsOneLapNotEachHalf) {
+  const RaceSetup* race = nullptr;
+  auto* list = Resources::Load<RaceList>("RaceList");
+  ASSERT_NE(list, nullptr);
+  for (const RaceSetup& r : list->Race)
+    if (r.SceneName == "Track_Crossover") race = &r;
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(RaceLaunch::StartRace(race->Challenge_ID, 0));
+  ASSERT_TRUE(StepUntil([] { return RaceEnvironment::isStart && CarManager::Instance && LapCounter::Instance; }, 15 * 15));
+  GameObject* car = CarManager::Instance->gameObject();
+  auto* bot = car->GetComponent<DriftBot>();
+  auto* rb = car->GetComponent<Rigidbody>();
+  ASSERT_TRUE(bot && rb);
+  const int n = static_cast<int>(bot->path.size());
+
+  int progressed = 0, last = -1;
+  int lapAtHalf = -1, lapBeforeGate = -1;
+  float lowestInTheMiddle = 1e9f, highestInTheMiddle = -1e9f;
+  for (int f = 0; f < 15 * 150 && progressed < n + 20; ++f) {
+    Step(1);
+    const int i = bot->nearestIndex();
+    if (last >= 0) {
+      int delta = (i - last + n) % n;
+      if (delta > n / 2) delta -= n;
+      progressed += delta;
+    }
+    last = i;
+    const Vector3 p = rb->position();
+    if (std::hypot(p.x, p.z) < 4.0f) {  // where the two halves cross
+      lowestInTheMiddle = std::min(lowestInTheMiddle, p.y);
+      highestInTheMiddle = std::max(highestInTheMiddle, p.y);
+    }
+    if (lapAtHalf < 0 && progressed >= n / 2) lapAtHalf = LapCounter::Instance->lap;
+    if (lapBeforeGate < 0 && progressed >= n - 20) lapBeforeGate = LapCounter::Instance->lap;
+  }
+  ASSERT_GE(progressed, n + 20) << "a whole figure and a little more";
+  EXPECT_LT(lowestInTheMiddle, 1.5f) << "under the bridge";
+  EXPECT_GT(highestInTheMiddle, 5.5f) << "over it";
+  EXPECT_EQ(lapAtHalf, 1) << "half a figure: still the first lap";
+  EXPECT_EQ(lapBeforeGate, 1) << "over the bridge: still the first lap";
+  EXPECT_EQ(LapCounter::Instance->lap, 2) << "through the gate again: the second";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "content/boot/boot_content.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -373,9 +374,11 @@ void BuildMainMenu() {
   practiceTitle->color = Color::white();
   practiceTitle->gameObject()->AddComponent<LocalTxt>();
   const std::vector<std::string>& tracks = RaceTrackScenes();
+  // The rows close up as the lists grow, so the last one stays on screen.
+  const float trackStep = std::min(0.07f, 0.58f / static_cast<float>(std::max<std::size_t>(1, tracks.size())));
   for (std::size_t i = 0; i < tracks.size(); ++i)
-    MenuButton("Practice_" + tracks[i], canvas->transform(), {0.12f, 0.67f - 0.07f * static_cast<float>(i)}, {240, 40},
-               "", TrackLabel(tracks[i]), canvas, "Practice", tracks[i]);
+    MenuButton("Practice_" + tracks[i], canvas->transform(), {0.12f, 0.67f - trackStep * static_cast<float>(i)},
+               {240, 40 * trackStep / 0.07f}, "", TrackLabel(tracks[i]), canvas, "Practice", tracks[i]);
 
   // Races: one row per race on an existing track, one button per level.
   Text* racesTitle = MakeText("Races_Title", canvas->transform(), "MainMenu.Races", 22, {0.78f, 0.74f}, {420, 36});
@@ -383,10 +386,14 @@ void BuildMainMenu() {
   racesTitle->gameObject()->AddComponent<LocalTxt>();
   RaceList* list = Resources::Load<RaceList>("RaceList");
   const char* levelKeys[3] = {"MainMenu.Easy", "MainMenu.Normal", "MainMenu.Hard"};
+  const std::vector<RaceSetup> races = list ? list->Race : std::vector<RaceSetup>{};
+  const auto rows =
+      std::count_if(races.begin(), races.end(), [](const RaceSetup& r) { return SceneManager::Exists(r.SceneName); });
+  const float raceStep = std::min(0.05f, 0.6f / static_cast<float>(std::max<std::ptrdiff_t>(1, rows)));
   int row = 0;
-  for (const RaceSetup& race : list ? list->Race : std::vector<RaceSetup>{}) {
+  for (const RaceSetup& race : races) {
     if (!SceneManager::Exists(race.SceneName)) continue;
-    const float y = 0.68f - 0.05f * static_cast<float>(row++);
+    const float y = 0.68f - raceStep * static_cast<float>(row++);
     Text* title = MakeText("Race_" + std::to_string(race.Challenge_ID), canvas->transform(), race.Title, 16, {0.68f, y},
                            {220, 32});
     title->alignment = TextAnchor::MiddleRight;
@@ -394,8 +401,8 @@ void BuildMainMenu() {
     for (std::size_t level = 0; level < race.Complicacy.size() && level < 3; ++level) {
       Button* b =
           MenuButton("Race_" + std::to_string(race.Challenge_ID) + "_" + std::to_string(level), canvas->transform(),
-                     {0.79f + 0.07f * static_cast<float>(level), y}, {84, 30}, levelKeys[level], "", canvas, "Race",
-                     std::to_string(race.Challenge_ID) + " " + std::to_string(level));
+                     {0.79f + 0.07f * static_cast<float>(level), y}, {84, 30 * raceStep / 0.05f}, levelKeys[level], "",
+                     canvas, "Race", std::to_string(race.Challenge_ID) + " " + std::to_string(level));
       // An online event needs an opponent's ghost; without one the start would be refused.
       if (b && race.OnLine && !RaceLaunch::OpponentGhostLoaded()) {
         b->interactable = false;
