@@ -6,6 +6,7 @@
 #include <map>
 
 #include "content/boot/ui_build.h"
+#include "content/hud/hud_style.h"
 #include "controls/android_button.h"
 #include "controls/drive_controls.h"
 #include "controls/key_control.h"
@@ -46,7 +47,6 @@ const Color kRim(1, 1, 1, 0.55f);
 const Color kGlyph(1, 1, 1, 0.92f);
 const Color kGasGlyph(0.6f, 1.0f, 0.62f, 0.95f);
 const Color kBrakeGlyph(1.0f, 0.58f, 0.52f, 0.95f);
-const Color kAccent(1.0f, 0.78f, 0.1f, 1);
 const Color kInk(0.05f, 0.05f, 0.06f, 1);
 constexpr float kTexelsPerUnit = 1.5f;  // sharp up to a canvas scale of 1.5
 
