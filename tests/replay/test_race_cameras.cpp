@@ -7,12 +7,17 @@
 #include <set>
 
 #include "content/content.h"
+#include "content/tracks/race_quality.h"
 #include "core/game_environment.h"
 #include "core/my_player_prefs.h"
 #include "core/progress_keys.h"
+#include "e2e/bot_race_fixture.h"
 #include "garage/game_manager.h"
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_distance.h"
 #include "platform/render/planar_shadow.h"
@@ -209,6 +214,25 @@ TEST_F(TrackQualityTest, PhonesLoseTheDesktopOnlyObjectsTheEditorKeepsAllAndDesk
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_FLOAT_EQ(Camera::main()->farClipPlane, c.farPlane);
   }
+}
+
+TEST_F(TrackQualityTest, TheCarsShadowLiesOnWhatTheCarStandsOn) {
+  engine().AddModule<PhysicsModule>();
+  GameObject* deck = GameObject::Create("Raised road");
+  deck->transform()->SetPosition({0, 2.5f, 0});
+  deck->AddComponent<BoxCollider>()->size = {20, 1, 20};
+  GameObject* car = GameObject::Create("Car");
+  car->set_tag("Player");
+  car->transform()->SetPosition({0, 3.5f, 0});
+  car->AddComponent<BoxCollider>()->size = {2, 1, 4};
+  car->AddComponent<Rigidbody>()->isKinematic = true;
+  GameObject* go = GameObject::Create("Car Shadow");
+  auto* shadow = go->AddComponent<PlanarShadow>();
+  go->AddComponent<content::ShadowOfPlayerCar>();
+  Step(2);
+  ASSERT_EQ(shadow->casters.size(), 1u);
+  EXPECT_EQ(shadow->casters[0].get(), car->transform());
+  EXPECT_NEAR(shadow->groundHeight, 3.0f, 1e-3f) << "on the deck's top, not the car's own body";
 }
 
 // Each lower level hands the renderer less: the frame the null backend is given, level by
@@ -436,16 +460,9 @@ TEST_F(TracksideSwitchTest, APivotBorrowedByAnotherRigIsLeftWhereItIs) {
 
 // ---- on a real track, with the bot driving ----
 
-class TracksideRaceTest : public slipangle_test::EngineTest {
+// The garage with the bot at the wheel, as the bot's races use it.
+class TracksideRaceTest : public slipangle_test::BotRaceTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    content::RegisterContent();
-    RenderModule::Get()->set_drawFrames(false);
-    LaunchOptions::Current().autopilot = true;
-    SceneManager::LoadScene("main_menu");
-    Step(2);
-  }
   void Practise(const char* track) {
     ASSERT_TRUE(RaceLaunch::StartPractice(track));
     ASSERT_TRUE(StepUntil([] { return RaceEnvironment::isStart && ChaseCamera::Current() && CameraManager::Instance; },

@@ -11,6 +11,7 @@
 #include "content/tracks/trackside_cameras.h"
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/renderers.h"
 #include "platform/scene.h"
 #include "replay/camera_manager.h"
@@ -99,12 +100,16 @@ TEST_F(TracksideCameraTest, EveryTrackHasCamerasOffTheRoadOverEveryCornerWithACl
       float nearest = std::numeric_limits<float>::infinity();
       for (const Vector3& c : line) nearest = std::min(nearest, Vec3::Distance(Vector3(p.x, 0, p.z), c));
       EXPECT_GE(nearest, design.width * 0.5f + 2.0f) << cam->gameObject()->name() << " stands on the road";
+      RaycastHit ground;
+      EXPECT_FALSE(Physics::Raycast(p, Vec3::up, 200.0f)) << cam->gameObject()->name() << " is buried";
+      ASSERT_TRUE(Physics::Raycast(p, Vec3::down, ground, 200.0f));
+      EXPECT_GE(ground.distance, 3.0f) << cam->gameObject()->name() << " stands too low over the ground";
       EXPECT_NE(cam->Cam.get(), nullptr);
     }
 
     std::vector<Triangle> walls;
-    Gather(GameObject::Find(design.name + "/Scenery"), walls);
-    Gather(GameObject::Find(design.name + "/Barrier Visuals"), walls);
+    for (const char* part : {"Scenery", "Barrier Visuals", "Terrain", "Road Surface"})
+      Gather(GameObject::Find(design.name + "/" + part), walls);
     ASSERT_FALSE(walls.empty());
     int corners = 0;
     for (float s = 0; s < track.length; s += 1) {

@@ -139,7 +139,7 @@ Vector3 TracksideCameraPosition(const BuiltTrack& track, const TrackDesign& desi
   const float outside = f.curvature > 0 ? -1.0f : 1.0f;  // a right-hander's outside is on the left
   const float offset = c.offset ? *c.offset : outside * (design.width * 0.5f + kBehindBarrier);
   Vector3 p = f.position + f.right * offset;
-  p.y = c.height;
+  p.y = f.position.y + c.height;  // above the road there, which may be off the ground
   return p;
 }
 

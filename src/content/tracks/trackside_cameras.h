@@ -32,7 +32,7 @@ constexpr const char* kTracksideCamerasFile = "tracks/cameras.json";
 // The cameras listed for a track scene; none (with a log line) when it has no entry. The file
 // is read once a run; a bad entry is left out with a log line.
 const std::vector<TracksideCameraSpec>& TracksideCamerasOf(const std::string& trackScene);
-// Where a listed camera stands on a track built from `design`.
+// Where a listed camera stands on a track built from `design`: `height` above the road at `at`.
 platform::Vector3 TracksideCameraPosition(const BuiltTrack& track, const TrackDesign& design,
                                           const TracksideCameraSpec& camera);
 // The camera manager ("Race Cameras") with one RaceCamera per listed camera, and a mast under
