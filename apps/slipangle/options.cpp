@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/local_time.h"
 #include "platform/net/url.h"
 
 namespace slipangle_app {
@@ -35,7 +36,9 @@ const char* Usage() {
          "  --track SCENE       with --replay: watch it on the track scene SCENE instead\n"
          "  --autopilot         let the driving bot drive\n"
          "  --service URL       use the online service at URL (https:// unless given; http:// for a loopback host)\n"
-         "  --target-fps N      frame rate cap in a window: 60, 30 or -1 for none\n";
+         "  --target-fps N      frame rate cap in a window: 60, 30 or -1 for none\n"
+         "  --now TIME          the local date and time the game starts at, \"2026-12-31T23:59:00\"\n"
+         "                      (seconds optional); it runs on from there\n";
 }
 
 namespace {
@@ -122,6 +125,11 @@ Options Parse(int argc, char** argv) {
       text(i, a, o.replay);
     } else if (a == "--track") {
       text(i, a, o.track);
+    } else if (a == "--now") {
+      if (const char* v = need(i, a)) {
+        o.now = platform::LocalTime::Parse(v);
+        if (!o.now) o.error = "--now takes a local date and time like 2026-12-31T23:59:00, not \"" + std::string(v) + "\"";
+      }
     } else if (a == "--screenshot") {
       text(i, a, o.screenshot);
     } else if (a == "--script") {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct Options {
   std::string service;    // --service URL: use the online service at this base address
   std::string replay;     // --replay FILE: watch the run in this record file in the replay viewer
   std::string track;      // --track SCENE: with --replay, the track to watch it on
+  std::optional<std::int64_t> now;  // --now TIME: the local clock starts here (ticks)
   std::vector<std::string> command;  // the prefs subcommand and its words ("prefs", "list")
   std::string error;
 };

@@ -14,6 +14,7 @@
 
 #include "content/content.h"
 #include "content/tracks/tracks.h"
+#include "platform/local_time.h"
 #include "platform/application.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sdl_audio.h"
@@ -50,6 +51,7 @@ void ApplyLaunchOptions(const Options& opt) {
   l.service = opt.service;
   l.replay = opt.replay;
   l.track = opt.track;
+  if (opt.now) LocalTime::Set(*opt.now);
   if (opt.targetFps) {
     l.targetFrameRate = *opt.targetFps;
     Application::set_targetFrameRate(*opt.targetFps);
@@ -232,6 +234,7 @@ int RunGame(const Options& opt) {
       RunReport::Set("frames", static_cast<long long>(Time::frameCount()));
       RunReport::Set("seconds", Time::timeAsDouble());
       RunReport::Set("target_fps", Application::targetFrameRate());
+      RunReport::Set("local_time", LocalTime::IsoText(LocalTime::NowTicks()));
       std::printf("%s\n", RunReport::ToJson().c_str());
     }
   }

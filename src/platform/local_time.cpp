@@ -157,4 +157,11 @@ std::string LocalTime::SpanText(std::int64_t ticks) {
   return buf;
 }
 
+std::string LocalTime::IsoText(std::int64_t ticks) {
+  const CivilTime t = ToCivil(ticks);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  return buf;
+}
+
 }  // namespace platform

@@ -38,6 +38,8 @@ class LocalTime {
   // "2026-12-31T23:59:00" (seconds optional, a space instead of the T allowed); nothing for
   // anything else, an impossible date included.
   static std::optional<std::int64_t> Parse(const std::string& text);
+  // The moment as Parse reads it: "2026-12-31T23:59:00".
+  static std::string IsoText(std::int64_t ticks);
   // Decimal tick text as stored; nothing when it is not a whole non-negative number.
   static std::optional<std::int64_t> ParseTicks(const std::string& text);
   // A span of time as "hh:mm:ss" (whole seconds, rounded down; never negative; hours past a

@@ -290,6 +290,19 @@ TEST(RaceEndToEnd, AnOnlineRaceFromTheCommandLineIsRefused) {
   EXPECT_FALSE(j.contains("win")) << "no race ran, so nothing was won";
 }
 
+// The game's clock starts where --now puts it and runs on with the game.
+TEST(RaceEndToEnd, NowSetsTheLocalClock) {
+  slipangle_test::TempDir dir;
+  Outcome r = Player("--headless --json --seconds 2 --now 2026-12-31T23:59:59 --data-dir '" + dir.path().string() + "'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  nlohmann::json j = Report(r);
+  ASSERT_TRUE(j.is_object()) << r.out;
+  const std::string at = j.value("local_time", "");
+  EXPECT_TRUE(at == "2027-01-01T00:00:00" || at == "2027-01-01T00:00:01") << at << ": two seconds past the new year";
+  for (const char* bad : {"2026-02-30T10:00", "tomorrow", "2026-12-31"})
+    EXPECT_EQ(Player(std::string("--now ") + bad).code, 2) << bad;
+}
+
 TEST(RaceEndToEnd, RaceOptionsAreChecked) {
   EXPECT_EQ(Player("--race x").code, 2);
   EXPECT_EQ(Player("--level 1").code, 2);
