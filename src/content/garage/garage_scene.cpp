@@ -112,6 +112,13 @@ void CarLockMark::Update() {
     why->text = GameEnvironment::LocalText(state == 2 ? "Garage.Premium" : "Garage.Prize");
 }
 
+void FadeAway::OnEnable() { shown_ = 0; }
+
+void FadeAway::Update() {
+  shown_ += Time::deltaTime();
+  if (Image* img = GetComponent<Image>()) img->color.a = 1 - Mathf::Clamp01(shown_ / kSeconds);
+}
+
 void ControlSchemeMarks::Update() {
   const int type = Menu_Buttons::Instance ? Menu_Buttons::Instance->Control_Type : 0;
   const Ref<GameObject>* marks[3] = {&Buttons, &Tilt, &Wheel};
@@ -223,7 +230,7 @@ Transform* Station(const char* name, Vector3 at, Vector3 lookAt) {
 // near (-0.8, 0.35, 1.3)). The look-at points sit off the car's centre so it stands clear of
 // each screen's column of buttons.
 void BuildStations(Menu_Manager* mm) {
-  mm->Target_Main_Menu = Station("Target_Main_Menu", {6.2f, 2.2f, 6.4f}, {-0.6f, 0.55f, 0.6f});
+  mm->Target_Main_Menu = Station("Target_Main_Menu", {6.6f, 2.3f, 6.8f}, {1.3f, 0.5f, -1.3f});
   mm->Target_Car_Selection = Station("Target_Car_Selection", {-5.2f, 1.7f, 5.0f}, {-1.3f, 0.6f, 0.1f});
   mm->Target_Wheel_Selection = Station("Target_Wheel_Selection", {-3.4f, 0.75f, 2.9f}, {-0.5f, 0.4f, 1.15f});
   mm->Target_Paint_Selection = Station("Target_Paint_Selection", {-6.4f, 2.4f, -1.4f}, {0, 0.5f, -0.9f});
@@ -321,7 +328,7 @@ void BuildTopBar(Transform* canvas) {
       ->GetComponent<LocalTxt>()
       ->ToUpper = true;
   // The balance display keeps this text current and animates every change of the balance.
-  Text* money = GarageText("Current_Money_Text", bar->transform(), "", 28, false, {0.36f, 0.36f}, {340, 40}, kAccent);
+  Text* money = GarageText("Current_Money_Text", bar->transform(), "", false, 28, {0.36f, 0.36f}, {340, 40}, kAccent);
   money->fontStyle = FontStyle::Bold;
   AddBalanceDisplay(money);
   BuildTopPanel(bar->transform());
@@ -388,29 +395,25 @@ void BuildMainMenuPanel(Transform* panel, Menu_Manager* mm, GameObject* starts) 
   GameObject* strip = UIObject("MainMenuObj", panel);
   RectOf(strip)->Stretch();
   mm->MainMenuObj = RectOf(strip);
-  Transform* page = strip->transform();
-  constexpr float x = 0.155f, w = 330;
-  MenuEntry("Career_Button", page, {x, 0.78f}, {w, 70}, "Garage.Career", menus, "To_Challenge_Screen", true);
-  MenuEntry("Practice_Button", page, {x, 0.675f}, {w, 54}, "Garage.Practice", menus, "To_Track_Section");
-  Heading("Garage_Heading", page, "Garage.Garage", {x, 0.585f}, w);
+  // The column of big buttons at the left; the car stands clear of it, right of centre.
+  constexpr float w = 330;
+  GameObject* column = UIObject("Main_Column", strip->transform());
+  RectOf(column)->Place({0.15f, 0.45f}, {w, 560});
+  Transform* col = column->transform();
+  MenuEntry("Career_Button", col, {0.5f, 0.93f}, {w, 72}, "Garage.Career", menus, "To_Challenge_Screen", true);
+  MenuEntry("Practice_Button", col, {0.5f, 0.8f}, {w, 54}, "Garage.Practice", menus, "To_Track_Section");
+  Heading("Garage_Heading", col, "Garage.Garage", {0.5f, 0.695f}, w);
   const float half = (w - 10) / 2;
-  MenuEntry("Cars_Button", page, {x - (half + 10) / 2 / 1280, 0.515f}, {half, 52}, "Garage.Cars", menus,
-            "To_Car_Selection_Menu");
-  MenuEntry("Wheels_Button", page, {x + (half + 10) / 2 / 1280, 0.515f}, {half, 52}, "Garage.Wheels", menus,
-            "To_Wheel_Selection_Menu");
-  MenuEntry("Paint_Button", page, {x - (half + 10) / 2 / 1280, 0.43f}, {half, 52}, "Garage.Paint", menus,
-            "To_Paint_Selection_Menu");
-  MenuEntry("Tuning_Button", page, {x + (half + 10) / 2 / 1280, 0.43f}, {half, 52}, "Garage.Tuning", menus,
-            "To_Tuning_Section");
-  float y = 0.33f;
-  MenuEntry("Options_Button", page, {x, y}, {w, 50}, "Garage.Options", menus, "To_Options_Screen");
-  if (Application::isMobilePlatform()) {
-    y -= 0.085f;
-    MenuEntry("Deals_Button", page, {x, y}, {w, 50}, "Garage.Deals", menus, "To_Deals_Screen");
-  } else {
-    y -= 0.085f;
-    MenuEntry("Quit_Button", page, {x, y}, {w, 50}, "Garage.Quit", menus, "Quit_Game");
-  }
+  MenuEntry("Cars_Button", col, {0, 0.61f}, {half, 54}, "Garage.Cars", menus, "To_Car_Selection_Menu");
+  MenuEntry("Wheels_Button", col, {1, 0.61f}, {half, 54}, "Garage.Wheels", menus, "To_Wheel_Selection_Menu");
+  MenuEntry("Paint_Button", col, {0, 0.5f}, {half, 54}, "Garage.Paint", menus, "To_Paint_Selection_Menu");
+  MenuEntry("Tuning_Button", col, {1, 0.5f}, {half, 54}, "Garage.Tuning", menus, "To_Tuning_Section");
+  MenuEntry("Options_Button", col, {0.5f, 0.36f}, {w, 50}, "Garage.Options", menus, "To_Options_Screen");
+  if (Application::isMobilePlatform())
+    MenuEntry("Deals_Button", col, {0.5f, 0.25f}, {w, 50}, "Garage.Deals", menus, "To_Deals_Screen");
+  else
+    MenuEntry("Quit_Button", col, {0.5f, 0.25f}, {w, 50}, "Garage.Quit", menus, "Quit_Game");
+  Transform* page = strip->transform();
   // The name of the car on the turntable, low in the middle under the car.
   Text* name = GarageText("Car_Name", page, "", false, 30, {0.56f, 0.1f}, {560, 44});
   name->fontStyle = FontStyle::Bold;
@@ -444,7 +447,7 @@ void BuildCarSelectionPanel(Transform* panel, GameObject* menuManager, Menu_Butt
     return t;
   };
   Text* mult = line("Car_Multiplier_Text", 0.81f, kAccent, 20);
-  RectOf(mult->gameObject())->SetAnchoredPosition({46, 0});
+  RectOf(mult->gameObject())->SetAnchoredPosition({72, 0});
   mb->Car_Multiplier_Text = mult;
   mb->Car_Era = line("Car_Era", 0.72f);
   mb->Aspiration = line("Aspiration", 0.65f);
@@ -497,7 +500,7 @@ void BuildCarSelectionPanel(Transform* panel, GameObject* menuManager, Menu_Butt
 // A volume slider: a thin track with a gold fill and an upright knob over a wide press area.
 Slider* VolumeSlider(const std::string& name, Transform* parent, Vector2 anchor) {
   GameObject* go = UIObject(name, parent);
-  RectOf(go)->Place(anchor, {300, 44});
+  RectOf(go)->Place(anchor, {210, 44});
   go->AddComponent<Image>()->color = Color::clear();
   auto* slider = go->AddComponent<Slider>();
   GameObject* track = UIObject("Track", go->transform());
@@ -535,12 +538,12 @@ void BuildOptionsPanel(Transform* panel, GameObject* menuManager, Menu_Buttons* 
                               "Controls_Wheel")
                      ->gameObject();
   Heading("Sound_Title", col, "Garage.Sound", {0.5f, 0.45f}, 380);
-  GarageText("Sound_Label", col, "Sound.Effects", true, 18, {0.22f, 0.36f}, {150, 40})->alignment =
+  GarageText("Sound_Label", col, "Sound.Effects", true, 18, {0.06f, 0.36f}, {170, 40})->alignment =
       TextAnchor::MiddleLeft;
-  VolumeSlider("Sound", col, {0.64f, 0.36f})->gameObject()->AddComponent<SoundOnOff>();
-  GarageText("Music_Label", col, "Sound.Music", true, 18, {0.22f, 0.26f}, {150, 40})->alignment =
+  VolumeSlider("Sound", col, {0.94f, 0.36f})->gameObject()->AddComponent<SoundOnOff>();
+  GarageText("Music_Label", col, "Sound.Music", true, 18, {0.06f, 0.26f}, {170, 40})->alignment =
       TextAnchor::MiddleLeft;
-  VolumeSlider("Music", col, {0.64f, 0.26f})->gameObject()->AddComponent<MusicOnOff>();
+  VolumeSlider("Music", col, {0.94f, 0.26f})->gameObject()->AddComponent<MusicOnOff>();
   // The maker's pages.
   Heading("Links_Title", col, "Garage.Follow", {0.5f, 0.155f}, 380);
   const char* links[5][2] = {{"MoreGames", "Garage.MoreGames"}, {"Facebook", "Facebook"}, {"Instagram", "Instagram"},
@@ -706,10 +709,13 @@ void ReadLinks(Menu_Buttons* mb) {
 }
 
 // A full-screen dark image over everything, for the faders.
-GameObject* Fader(const char* name, Transform* canvas, float alpha) {
+GameObject* Fader(const char* name, Transform* canvas, float alpha, bool fades = false) {
   GameObject* go = UIObject(name, canvas);
   RectOf(go)->Stretch();
-  go->AddComponent<Image>()->color = Color(0.02f, 0.02f, 0.03f, alpha);
+  auto* img = go->AddComponent<Image>();
+  img->color = Color(0.02f, 0.02f, 0.03f, alpha);
+  img->raycastTarget = false;
+  if (fades) go->AddComponent<FadeAway>();
   go->SetActive(false);
   return go;
 }
@@ -773,7 +779,7 @@ void BuildGarageScene() {
 
   // Over every panel: the top bar, then the faders.
   BuildTopBar(root);
-  GameObject* fadeOut = Fader("Fader_Out", root, 1);
+  GameObject* fadeOut = Fader("Fader_Out", root, 1, true);
   mb->Fadeout_Image = fadeOut;
   canvas->AddComponent<Fade_In>()->Fader_In = Fader("Fader_In", root, 1);
   canvas->AddComponent<Fade_Shop>()->Fader_Car_Selection = Fader("Fader_Car_Selection", root, 0.85f);

@@ -69,6 +69,19 @@ class CarLockMark : public platform::Component {
   void Update() override;
 };
 
+// On a fader image: it clears from opaque to transparent over its time once shown (what hides
+// it is the fader's own sequence).
+class FadeAway : public platform::Component {
+ public:
+  SA_COMPONENT(FadeAway)
+  static constexpr float kSeconds = 0.9f;
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  float shown_ = 0;
+};
+
 // Builds the garage scene.
 void BuildGarageScene();
 
