@@ -415,7 +415,7 @@ void BuildMainMenuPanel(Transform* panel, Menu_Manager* mm, GameObject* starts) 
     MenuEntry("Quit_Button", col, {0.5f, 0.25f}, {w, 50}, "Garage.Quit", menus, "Quit_Game");
   Transform* page = strip->transform();
   // The name of the car on the turntable, low in the middle under the car.
-  Text* name = GarageText("Car_Name", page, "", false, 30, {0.56f, 0.1f}, {560, 44});
+  Text* name = GarageText("Car_Name", page, "", false, 30, {0.65f, 0.14f}, {560, 44});
   name->fontStyle = FontStyle::Bold;
   name->gameObject()->AddComponent<ShownCarName>();
   BuildReplayList(page, starts);
