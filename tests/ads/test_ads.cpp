@@ -289,7 +289,12 @@ TEST_F(AdsTest, PhoneModesHostShowsTheAdvertAndPaysFromTheGarageButton) {
   MyPlayerPrefs::SetInt(ProgressKeys::PlayerMoney, 1000);
   SceneManager::LoadScene("main_menu");
   Step(3);
-  GameObject* button = GameObject::Find("Canvas/Ads_Button");
+  // The deals screen opens behind the host's promotion advert.
+  GameObject::Find("Menu_Manager")->SendMessage("To_Deals_Screen");
+  Step();
+  ASSERT_NE(GameObject::Find("SimulatedHost"), nullptr) << "the promotion advert plays first";
+  ASSERT_TRUE(StepUntil([] { return GameObject::Find("SimulatedHost") == nullptr; }, 60 * 30));
+  GameObject* button = GameObject::Find("Canvas/Deals_Menu/Deals_Box/Ads_Button");
   ASSERT_NE(button, nullptr) << "phones get the advert button";
   button->GetComponent<Button>()->onClick.Invoke();
   Step();
@@ -302,7 +307,7 @@ TEST_F(AdsTest, PhoneModesHostShowsTheAdvertAndPaysFromTheGarageButton) {
   EXPECT_EQ(GameObject::Find("SimulatedHost"), nullptr);
   EXPECT_EQ(GameManager::Instance->Player_Money(), 1000 + ADSS::kCreditReward);
   Step();
-  EXPECT_TRUE(GameObject::Find("Canvas/Ads_Button/Block")) << "the next offer waits";
+  EXPECT_TRUE(GameObject::Find("Canvas/Deals_Menu/Deals_Box/Ads_Button/Block")) << "the next offer waits";
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ TEST_F(ScriptPlayer, ARaceFromTheMainMenuButtonShowsTheTrackAndItsHud) {
       "# the boot screen, then the garage\n"
       "wait 5\n"
       "expect-scene main_menu\n"
+      "click Career_Button # the races of the catalogue\n"
       "click Race_8_0      # race 8, Easy\n"
       "wait 6\n"
       "expect-scene Track_City\n"
@@ -92,11 +93,11 @@ TEST_F(ScriptPlayer, AFailingLineEndsTheRunWithItsNumberAndWhatWasFound) {
     std::vector<std::string> says;
   } cases[] = {
       {"a text that is not on screen",
-       "wait 5\nclick Airfield\nwait 6\nexpect-scene Track_Airfield\nexpect-text Lap 9 of 9\nquit\n", "",
-       {"script.txt:5: expect-text Lap 9 of 9: no visible text shows \"Lap 9 of 9\"", "visible texts: ", "\"SCORE\""}},
+       "wait 5\nclick Career_Button\nclick Airfield\nwait 6\nexpect-scene Track_Airfield\nexpect-text Lap 9 of 9\nquit\n", "",
+       {"script.txt:6: expect-text Lap 9 of 9: no visible text shows \"Lap 9 of 9\"", "visible texts: ", "\"SCORE\""}},
       {"a button that is not there",
        "wait 5\n\n# no such race\nclick Race_999_0\n", "",
-       {"script.txt:4: click Race_999_0: no active, interactable widget", "on screen: ", "\"Practice_Track_Airfield\" (\"Airfield\")"}},
+       {"script.txt:4: click Race_999_0: no active, interactable widget", "on screen: ", "\"Career_Button\" (\"CAREER\")"}},
       {"the wrong scene", "wait 1\nexpect-scene main_menu\n", "",
        {"script.txt:2: ", "the active scene is \"Boot\""}},
       {"a screenshot with nothing drawn", "screenshot shot.png\n", "", {"script.txt:1: ", "needs a window"}},

@@ -112,8 +112,9 @@ TEST_F(RaceStartTest, AnOnlineRaceWithoutAGhostDoesNotStart) {
   Log::messageReceived().Add(this, [&](const std::string& m, const std::string&, LogType t) {
     if (t == LogType::Error) errors.push_back(m);
   });
-  GameObject* button = GameObject::Find("Canvas/Race_40_0");
-  ASSERT_NE(button, nullptr) << "the stand-in menu lists the online event";
+  GameObject::Find("Menu_Manager")->SendMessage("To_Challenge_Screen");
+  GameObject* button = GameObject::Find("Canvas/Challenge_Menu/Race_40_0");
+  ASSERT_NE(button, nullptr) << "the challenge screen lists the online event";
   EXPECT_FALSE(button->GetComponent<Button>()->interactable) << "greyed out while no ghost is loaded";
   button->GetComponent<Button>()->onClick.Invoke();  // a start asked for all the same is refused
   EXPECT_FALSE(RaceLaunch::StartRace(40, 0));

@@ -106,7 +106,7 @@ TEST_F(ReplayEndToEnd, TheBotsRaceIsReplayedToItsEndAndItsKeptRunOpensAgainFromT
   ASSERT_NO_FATAL_FAILURE(Press(viewer->gameObject(), "ExitBtn"));
   ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == "main_menu"; }, 60 * 5));
   EXPECT_EQ(Time::timeScale(), 1.0f);
-  GameObject* first = GameObject::Find("Canvas/Replays/Content/Replay_0");
+  GameObject* first = GameObject::Find("Canvas/New_Menu/MainMenuObj/Replays/Content/Replay_0");
   ASSERT_NE(first, nullptr);
   EXPECT_THAT(first->GetComponentInChildren<Text>()->text, HasSubstr("City"));
   ASSERT_NO_FATAL_FAILURE(Press(GameObject::Find("Canvas"), "Replay_0"));
@@ -247,6 +247,7 @@ TEST(ReplayScript, FromTheResultsToTheReplayAndBackToTheGarage) {
   const std::string script = (dir.path() / "replay.txt").string();
   std::ofstream(script) << "wait 5\n"
                            "expect-scene main_menu\n"
+                           "click Career_Button\n"
                            "click Race_8_0\n"
                            "wait 195                 # the three minutes of race 8\n"
                            "expect-component RaceFinish\n"

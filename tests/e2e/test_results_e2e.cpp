@@ -60,7 +60,7 @@ TEST_F(ResultsEndToEnd, TheBotsRaceEndsOnTheResultsAndPaysOnExit) {
   EXPECT_EQ(GameManager::Instance->Player_Money(), before + pending);
   EXPECT_EQ(MyPlayerPrefs::GetInt(ProgressKeys::PlayerMoney, 0), before + pending);
   Step(3);
-  const GameObject* money = GameObject::Find("Canvas/Current_Money_Text");
+  const GameObject* money = GameObject::Find("Canvas/Top_Bar/Current_Money_Text");
   ASSERT_NE(money, nullptr);
   EXPECT_EQ(money->GetComponent<Text>()->text, BalanceAdd::MoneyText(before + pending)) << "the garage shows it";
 }

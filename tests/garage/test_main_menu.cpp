@@ -36,8 +36,10 @@ TEST_F(GarageTest, TheMainMenuShowsTheSelectedCarTheMoneyAndTheWaysToRace) {
   EXPECT_EQ(money->text, "  1 000 Cr.") << "the money follows the balance";
   EXPECT_TRUE(money->gameObject()->activeSelf());
 
+  // Until the career screens exist the challenge screen lists practice per track and every race.
+  GameObject::Find("Menu_Manager")->SendMessage("To_Challenge_Screen");
   for (const std::string& track : content::RaceTrackScenes())
-    EXPECT_NE(GameObject::Find("Canvas/Practice_" + track), nullptr) << track;
+    EXPECT_NE(GameObject::Find("Canvas/Challenge_Menu/Practice_" + track), nullptr) << track;
   // A race button per level of every race on an existing track; the first one starts it.
   RaceList* list = Resources::Load<RaceList>("RaceList");
   ASSERT_NE(list, nullptr);
@@ -46,12 +48,12 @@ TEST_F(GarageTest, TheMainMenuShowsTheSelectedCarTheMoneyAndTheWaysToRace) {
     if (!SceneManager::Exists(r.SceneName)) continue;
     if (!first) first = &r;
     for (std::size_t level = 0; level < r.Complicacy.size(); ++level)
-      EXPECT_NE(GameObject::Find("Canvas/Race_" + std::to_string(r.Challenge_ID) + "_" + std::to_string(level)), nullptr);
+      EXPECT_NE(GameObject::Find("Canvas/Challenge_Menu/Race_" + std::to_string(r.Challenge_ID) + "_" + std::to_string(level)), nullptr);
   }
   ASSERT_NE(first, nullptr) << "at least one race runs on a built track";
   const std::string scene = first->SceneName;
   MyPlayerPrefs::SetInt(ProgressKeys::SelectedCarID, 0);  // a car every race admits
-  GameObject* button = GameObject::Find("Canvas/Race_" + std::to_string(first->Challenge_ID) + "_1");
+  GameObject* button = GameObject::Find("Canvas/Challenge_Menu/Race_" + std::to_string(first->Challenge_ID) + "_1");
   ASSERT_NE(button, nullptr);
   button->GetComponent<Button>()->onClick.Invoke();
   EXPECT_EQ(RaceEnvironment::SceneName, scene);
