@@ -30,18 +30,31 @@ constexpr float kColumnWidth = 320;
 
 Vector2 At(float x, float y) { return {x / 1280.0f, y / 720.0f}; }
 
+// The garage helpers hang a widget from its anchor point; the column's widgets are centred on
+// theirs, so the column lines up whatever each widget's width.
+GameObject* Centred(GameObject* go) {
+  RectTransform* r = RectOf(go);
+  r->SetPivot({0.5f, 0.5f});
+  r->SetAnchoredPosition({0, 0});
+  return go;
+}
+template <typename W> W* Centred(W* widget) {
+  Centred(widget->gameObject());
+  return widget;
+}
+
 void ColumnBox(Transform* panel, float bottom, float top) {
-  GarageBox("Box", panel, At(kColumnX, (bottom + top) * 0.5f), {kColumnWidth + 24, top - bottom});
+  Centred(GarageBox("Box", panel, At(kColumnX, (bottom + top) * 0.5f), {kColumnWidth + 24, top - bottom}));
 }
 
 Text* Title(Transform* panel, const std::string& key, float y) {
-  Text* t = GarageText("Title", panel, key, true, 26, At(kColumnX, y), {kColumnWidth, 40}, kAccent);
+  Text* t = Centred(GarageText("Title", panel, key, true, 26, At(kColumnX, y), {kColumnWidth, 40}, kAccent));
   t->gameObject()->GetComponent<LocalTxt>()->ToUpper = true;
   return t;
 }
 
 Text* Price(Transform* panel, const std::string& name, float y) {
-  return GarageText(name, panel, " ", false, 40, At(kColumnX, y), {kColumnWidth, 56}, kAccent);
+  return Centred(GarageText(name, panel, " ", false, 40, At(kColumnX, y), {kColumnWidth, 56}, kAccent));
 }
 
 // The panel's way out: the shop's leave message (if any), then the main menu.
@@ -102,8 +115,8 @@ PaintCategories BuildPaintPanel(Transform* panel, GameObject* menuManager) {
   const int count = static_cast<int>(paints.colors.size());
   std::array<GameObject*, 4> pages{};
   for (int g = 0; g < 4; ++g) {
-    Button* tab = GarageButton(std::string("Tab_") + (kPages[g] + 6), panel, At(kColumnX - 120 + 80.0f * g, 562),
-                               {76, 40}, kTabs[g], true, shopObject, "Show_Category", std::to_string(g));
+    Button* tab = Centred(GarageButton(std::string("Tab_") + (kPages[g] + 6), panel, At(kColumnX - 120 + 80.0f * g, 562),
+                                       {76, 40}, kTabs[g], true, shopObject, "Show_Category", std::to_string(g)));
     SetLabelSize(tab, 14);
     shop->Category_Tabs.push_back(tab->GetComponent<Image>());
 
@@ -117,16 +130,16 @@ PaintCategories BuildPaintPanel(Transform* panel, GameObject* menuManager) {
     const int end = g + 1 < groups ? paints.starts[static_cast<std::size_t>(g) + 1] : count;
     for (int n = first; n < std::min(end, Color_Buttons::kPaintButtons); ++n) {
       const int k = n - first, col = k % 5, row = k / 5;
-      Button* swatch = GarageButton("Paint_" + std::to_string(n), page->transform(),
-                                    At(kColumnX + 62.0f * (col - 2), 505 - 62.0f * row), {54, 54}, "", false,
-                                    shopObject, "Button_Color_ID" + std::to_string(n));
+      Button* swatch = Centred(GarageButton("Paint_" + std::to_string(n), page->transform(),
+                                            At(kColumnX + 62.0f * (col - 2), 505 - 62.0f * row), {54, 54}, "", false,
+                                            shopObject, "Button_Color_ID" + std::to_string(n)));
       swatch->GetComponent<Image>()->color = paints.colors[static_cast<std::size_t>(n)];
     }
   }
 
   shop->Color_Price_Text = Price(panel, "Paint_Price", 250);
-  GarageButton("Buy_Paint", panel, At(kColumnX, 170), {240, 56}, "Paint.Buy", true, shopObject, "Purchase_Color", {},
-               true);
+  Centred(GarageButton("Buy_Paint", panel, At(kColumnX, 170), {240, 56}, "Paint.Buy", true, shopObject,
+                       "Purchase_Color", {}, true));
   BackButton(panel, shopObject, "Exit_Without_Buying", menuManager);
   return {pages[0], pages[1], pages[2], pages[3]};
 }
@@ -139,9 +152,10 @@ void BuildWheelPanel(Transform* panel, GameObject* menuManager) {
   GameObject* list = UIObject("Wheel_List", panel);
   RectOf(list)->Stretch();
   // The template button: the wheel's picture over its name.
-  Button* pref = GarageButton("BtnPref", list->transform(), At(kColumnX - 104, 545), {96, 96}, "", false, nullptr, "");
+  Button* pref =
+      Centred(GarageButton("BtnPref", list->transform(), At(kColumnX - 104, 545), {96, 96}, "", false, nullptr, ""));
   GameObject* pic = UIObject("Pic", pref->transform());
-  RectOf(pic)->Place({0.5f, 0.6f}, {64, 64});
+  RectOf(pic)->Place({0.5f, 0.62f}, {56, 56}, {0, 0}, Vector2{0.5f, 0.5f});
   auto* picImage = pic->AddComponent<Image>();
   picImage->preserveAspect = true;
   picImage->raycastTarget = false;
@@ -156,8 +170,8 @@ void BuildWheelPanel(Transform* panel, GameObject* menuManager) {
   shop->Columns = 3;
   shop->Spacing = {104, 104};
   shop->Wheel_Price_Text = Price(panel, "Wheel_Price", 150);
-  shop->Wheel_Buy_Button = GarageButton("Buy_Wheels", panel, At(kColumnX, 100), {240, 48}, "Wheels.Buy", true,
-                                        shopObject, "Purchase_Wheels", {}, true)
+  shop->Wheel_Buy_Button = Centred(GarageButton("Buy_Wheels", panel, At(kColumnX, 100), {240, 48}, "Wheels.Buy", true,
+                                                shopObject, "Purchase_Wheels", {}, true))
                                ->gameObject();
   BackButton(panel, shopObject, "Exit_Without_Buying", menuManager);
 }
@@ -171,15 +185,15 @@ void BuildTuningPanel(Transform* panel, GameObject* menuManager) {
   // A stepper: its caption, "<", the read-out and ">".
   auto stepper = [&](const std::string& name, const std::string& caption, float y, const std::string& down,
                      const std::string& up) {
-    GarageText(name + "_Caption", panel, caption, true, 20, At(kColumnX, y + 46), {kColumnWidth, 30}, kDim);
-    GarageButton(name + "_Down", panel, At(kColumnX - 120, y), {60, 52}, "<", false, tunerObject, down);
-    Text* readout = GarageText(name + "_Value", panel, "-", false, 18, At(kColumnX, y), {170, 52});
-    GarageButton(name + "_Up", panel, At(kColumnX + 120, y), {60, 52}, ">", false, tunerObject, up);
+    Centred(GarageText(name + "_Caption", panel, caption, true, 20, At(kColumnX, y + 46), {kColumnWidth, 30}, kDim));
+    Centred(GarageButton(name + "_Down", panel, At(kColumnX - 120, y), {60, 52}, "<", false, tunerObject, down));
+    Text* readout = Centred(GarageText(name + "_Value", panel, "-", false, 18, At(kColumnX, y), {170, 52}));
+    Centred(GarageButton(name + "_Up", panel, At(kColumnX + 120, y), {60, 52}, ">", false, tunerObject, up));
     return readout;
   };
   tuner->Livery_Text = stepper("Livery", "Tuning.Livery", 510, "Change_Livery_Down", "Change_Livery_Up");
   tuner->Bodykit_Text = stepper("Bodykit", "Tuning.Bodykit", 400, "Change_Bodykit_Down", "Change_Bodykit_Up");
-  GarageButton("Wash", panel, At(kColumnX, 300), {240, 56}, "Tuning.Wash", true, tunerObject, "Wash");
+  Centred(GarageButton("Wash", panel, At(kColumnX, 300), {240, 56}, "Tuning.Wash", true, tunerObject, "Wash"));
   BackButton(panel, nullptr, "", menuManager);
 }
 
