@@ -25,7 +25,7 @@ class Color_Buttons : public platform::Component {
   // The price of paint `paint` (0 for a number outside the table).
   static int PriceOf(int paint);
 
-  int Color_Price = 0;  // price of the paint being tried
+  int Color_Price = 0;                               // price of the paint being tried
   platform::Ref<platform::GameObject> Game_Manager;  // the garage manager's object, found at start
   platform::Ref<platform::GameObject> Current_Car;   // the car tagged "Player", looked up each frame
   platform::Ref<platform::Text> Color_Price_Text;
@@ -53,8 +53,12 @@ class Color_Buttons : public platform::Component {
   void ShowCategory(int index);
 
  private:
-  template <int N> void Button_Color() { Button_Color_ID(N); }
-  template <std::size_t... N> void RegisterPaintButtons(std::index_sequence<N...>) {
+  template <int N>
+  void Button_Color() {
+    Button_Color_ID(N);
+  }
+  template <std::size_t... N>
+  void RegisterPaintButtons(std::index_sequence<N...>) {
     (RegisterMessage("Button_Color_ID" + std::to_string(N), &Color_Buttons::Button_Color<static_cast<int>(N)>), ...);
   }
   CarManager* Car();

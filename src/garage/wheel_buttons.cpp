@@ -1,7 +1,6 @@
 #include "garage/wheel_buttons.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/my_player_prefs.h"
 #include "core/progress_keys.h"
@@ -28,7 +27,6 @@ std::string DisplayName(std::string id) {
 }  // namespace
 
 Wheel_Buttons::Wheel_Buttons() {
-  RegisterMessage("BtnSelectWheel", &Wheel_Buttons::BtnSelectWheelMessage);
   RegisterMessage("Purchase_Wheels", &Wheel_Buttons::Purchase_Wheels);
   RegisterMessage("Exit_Without_Buying", &Wheel_Buttons::Exit_Without_Buying);
   RegisterMessage("UpdateInfo", &Wheel_Buttons::UpdateInfo);
@@ -120,16 +118,6 @@ GameObject* Wheel_Buttons::ButtonOf(int id) const {
 }
 
 void Wheel_Buttons::BtnSelectWheel(int id) { StartSequence(Button_Wheel(id)); }
-
-void Wheel_Buttons::BtnSelectWheelMessage(const std::string& id) {
-  int n = -1;
-  auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), n);
-  if (ec != std::errc() || end != id.data() + id.size()) {
-    Log::Warning(Str("wheel shop: \"", id, "\" is no wheel number"));
-    return;
-  }
-  BtnSelectWheel(n);
-}
 
 Sequence Wheel_Buttons::Button_Wheel(int id) {
   co_await Seconds(0.3);

@@ -48,7 +48,6 @@ class Wheel_Buttons : public platform::Component {
 
  private:
   platform::Sequence Button_Wheel(int id);
-  void BtnSelectWheelMessage(const std::string& id);
   CarManager* Car() const;
   // Makes the buttons again when the wheels that may show changed.
   void BuildButtons();

@@ -35,7 +35,8 @@ class CustomiseTest : public GarageTest {
     return car;
   }
   // A full-screen panel under a canvas, filled by `build`.
-  template <typename Build> platform::GameObject* Panel(const std::string& name, Build build) {
+  template <typename Build>
+  platform::GameObject* Panel(const std::string& name, Build build) {
     platform::GameObject* canvas = content::ui::MakeCanvas("Garage_Canvas", nullptr);
     panel = content::ui::UIObject(name, canvas->transform());
     content::ui::RectOf(panel)->Stretch();

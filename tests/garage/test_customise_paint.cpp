@@ -16,7 +16,8 @@ class PaintShopTest : public CustomiseTest {
     Showroom(money);
     ASSERT_NE(car, nullptr);
     categories = {};
-    Panel("Paint_Selection_Menu", [&](Transform* p, GameObject* m) { categories = content::garage::BuildPaintPanel(p, m); });
+    Panel("Paint_Selection_Menu",
+          [&](Transform* p, GameObject* m) { categories = content::garage::BuildPaintPanel(p, m); });
     shop = panel->GetComponent<Color_Buttons>();
     ASSERT_NE(shop, nullptr);
     bought = car->Paint_ID;
@@ -25,7 +26,8 @@ class PaintShopTest : public CustomiseTest {
   void Try(int n) {
     const char* tab = n < 18 ? "Tab_Usual" : n < 26 ? "Tab_Chrome" : n < 42 ? "Tab_Matte" : "Tab_Special";
     ASSERT_TRUE(Press(tab));
-    GameObject* swatch = GameObject::Find("Garage_Canvas/Paint_Selection_Menu/" + PageOf(n) + "/Paint_" + std::to_string(n));
+    GameObject* swatch =
+        GameObject::Find("Garage_Canvas/Paint_Selection_Menu/" + PageOf(n) + "/Paint_" + std::to_string(n));
     ASSERT_NE(swatch, nullptr) << "paint " << n << " has a swatch on the page its tab shows";
     swatch->GetComponent<Button>()->onClick.Invoke();
     Step();

@@ -44,7 +44,8 @@ TEST_F(TuningTest, LiveryAndBodyKitStepsWrapRoundAndAreStoredForFree) {
   EXPECT_EQ(info->Current_Livery, 0);
   EXPECT_EQ(MyPlayerPrefs::GetInt(ProgressKeys::CarLivery(0), -1), 0);
   Step();
-  EXPECT_NE(TextOf("Livery_Value").find("1 / " + std::to_string(liveries)), std::string::npos) << TextOf("Livery_Value");
+  EXPECT_NE(TextOf("Livery_Value").find("1 / " + std::to_string(liveries)), std::string::npos)
+      << TextOf("Livery_Value");
 
   ASSERT_TRUE(Press("Bodykit_Down"));
   EXPECT_EQ(ShownKit(), kits - 1);

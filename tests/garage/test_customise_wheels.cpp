@@ -48,7 +48,8 @@ TEST_F(WheelShopTest, TheOwnWheelHidesTheBuyButtonAndBlanksThePrice) {
   EXPECT_EQ(car->Shopping_Wheel_ID, WheelNumber("Mesh"));
   EXPECT_NE(MountedWheel().find("Mesh"), std::string::npos) << MountedWheel();
   EXPECT_TRUE(BuyShown());
-  EXPECT_EQ(TextOf("Wheel_Price"), std::to_string(gm->WheelsList[static_cast<std::size_t>(WheelNumber("Mesh"))].Price) + " Cr.");
+  EXPECT_EQ(TextOf("Wheel_Price"),
+            std::to_string(gm->WheelsList[static_cast<std::size_t>(WheelNumber("Mesh"))].Price) + " Cr.");
 
   Try(own);
   EXPECT_FALSE(BuyShown());
@@ -99,8 +100,7 @@ TEST_F(WheelShopTest, AHiddenWheelHasNoButtonUntilItIsWon) {
   ASSERT_GE(secret, 0);
   ASSERT_TRUE(gm->WheelsList[static_cast<std::size_t>(secret)].GetHide());
   EXPECT_EQ(Widget("Wheel_List/Wheel_Secret_Neon"), nullptr);
-  for (const Wheel& w : gm->WheelsList)
-    EXPECT_EQ(Widget("Wheel_List/Wheel_" + w.Id) != nullptr, !w.GetHide()) << w.Id;
+  for (const Wheel& w : gm->WheelsList) EXPECT_EQ(Widget("Wheel_List/Wheel_" + w.Id) != nullptr, !w.GetHide()) << w.Id;
   // Every button shows its wheel's picture.
   Transform* pic = Widget("Wheel_List/Wheel_Mesh")->transform()->Find("Pic");
   ASSERT_NE(pic, nullptr);

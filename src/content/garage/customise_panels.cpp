@@ -38,7 +38,8 @@ GameObject* Centred(GameObject* go) {
   r->SetAnchoredPosition({0, 0});
   return go;
 }
-template <typename W> W* Centred(W* widget) {
+template <typename W>
+W* Centred(W* widget) {
   Centred(widget->gameObject());
   return widget;
 }
@@ -84,8 +85,8 @@ PaintGroups ReadPaints() {
   const GarageCatalogue* cat = Resources::Load<GarageCatalogue>(GarageCatalogue::kTemplate);
   const GameManager* gm = GameManager::Instance;
   const auto& materials = gm && !gm->Car_Colors.empty() ? gm->Car_Colors
-                          : cat                          ? cat->Car_Colors
-                                                         : std::vector<Ref<Material>>{};
+                          : cat                         ? cat->Car_Colors
+                                                        : std::vector<Ref<Material>>{};
   for (const auto& m : materials) out.colors.push_back(m.get() ? m->color.WithAlpha(1) : Color::white());
   if (cat) out.starts = cat->PaintGroupStart;
   if (out.colors.empty()) Log::Warning("paint panel: there are no paints; the shop shows empty pages");
@@ -115,8 +116,9 @@ PaintCategories BuildPaintPanel(Transform* panel, GameObject* menuManager) {
   const int count = static_cast<int>(paints.colors.size());
   std::array<GameObject*, 4> pages{};
   for (int g = 0; g < 4; ++g) {
-    Button* tab = Centred(GarageButton(std::string("Tab_") + (kPages[g] + 6), panel, At(kColumnX - 120 + 80.0f * g, 562),
-                                       {76, 40}, kTabs[g], true, shopObject, "Show_Category", std::to_string(g)));
+    Button* tab =
+        Centred(GarageButton(std::string("Tab_") + (kPages[g] + 6), panel, At(kColumnX - 120 + 80.0f * g, 562),
+                             {76, 40}, kTabs[g], true, shopObject, "Show_Category", std::to_string(g)));
     SetLabelSize(tab, 14);
     shop->Category_Tabs.push_back(tab->GetComponent<Image>());
 
