@@ -18,13 +18,15 @@ namespace {
 // Livery and body-kit numbers stay within the car's lists: stepping stops at the ends.
 int Within(int v, int count) { return count <= 0 ? 0 : std::clamp(v, 0, count - 1); }
 // Points `m` at this car's own copy of the material, so the dirt and livery of one car leave
-// the template and other copies of the car alone.
+// the template and other copies of the car alone. The paint may have made that copy already.
 void OwnCopy(GameObject* car, Ref<Material>& m) {
   Material* shared = m.get();
   if (!shared) return;
+  const std::string ownName = shared->name() + " (Instance)";
   for (Renderer* r : car->GetComponentsInChildren<Renderer>(true)) {
     for (std::size_t i = 0; i < r->sharedMaterials.size(); ++i) {
-      if (r->sharedMaterials[i].get() != shared) continue;
+      const Material* used = r->sharedMaterials[i].get();
+      if (used != shared && !(used && used->name() == ownName)) continue;
       m = r->materials()[i];
       return;
     }
