@@ -14,8 +14,8 @@ class Tracks : public platform::Component {
   // Indexed by track number, 1 to 11 (index 0 is unused).
   std::array<platform::Ref<platform::GameObject>, kCount + 1> Track;          // the track buttons
   std::array<platform::Ref<platform::GameObject>, kCount + 1> Track_Blocker;  // over each locked one
-  std::array<int, kCount + 1> Track_Lock{};   // 1 = bought
-  std::array<int, kCount + 1> Track_Price{};  // credits, for tracks 2 to 11
+  std::array<int, kCount + 1> Track_Lock{};                                   // 1 = bought
+  std::array<int, kCount + 1> Track_Price{};                                  // credits, for tracks 2 to 11
 
   Tracks();
   void Start() override;

@@ -26,7 +26,7 @@ class UI_Pnl_Register : public platform::Component {
   // One error text per tab (register, login, restore), each two levels inside its error box.
   std::vector<platform::Ref<platform::Text>> ObjError;
   std::vector<platform::Ref<platform::InputField>> EMail, Pass;  // the tabs' fields
-  platform::Ref<platform::InputField> Name;                     // the register tab's pilot name
+  platform::Ref<platform::InputField> Name;                      // the register tab's pilot name
   std::string PrivacyUrl;  // the publisher's privacy policy (a setting; http or https only)
 
   UI_Pnl_Register();

@@ -52,8 +52,8 @@ ReadResult ReadKey(const std::string& path, std::string& key) {
   } else if (!S_ISREG(st.st_mode)) {
     Log::Error(Str("secret box: the key file ", path, " is not a regular file; it is not used"));
   } else if (static_cast<std::size_t>(st.st_size) != kKeyBytes) {
-    Log::Error(Str("secret box: the key file ", path, " holds ", st.st_size, " bytes, not ", kKeyBytes,
-                   "; it is not used"));
+    Log::Error(
+        Str("secret box: the key file ", path, " holds ", st.st_size, " bytes, not ", kKeyBytes, "; it is not used"));
   } else {
     key.assign(kKeyBytes, '\0');
     ssize_t n = ::read(fd, key.data(), kKeyBytes);
@@ -115,9 +115,12 @@ std::optional<std::string> SecretBox::Key(KeyUse use) const {
   if (!SodiumReady()) return std::nullopt;
   std::string key;
   switch (ReadKey(keyFile_, key)) {
-    case ReadResult::Loaded: return key;
-    case ReadResult::Refused: return std::nullopt;
-    case ReadResult::Missing: break;
+    case ReadResult::Loaded:
+      return key;
+    case ReadResult::Refused:
+      return std::nullopt;
+    case ReadResult::Missing:
+      break;
   }
   if (use == KeyUse::Existing) return std::nullopt;
   if (CreateKey(keyFile_, key)) return key;
@@ -168,8 +171,9 @@ std::optional<std::string> SecretBox::Open(const std::string& sealed) const {
   if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
                                  length - crypto_secretbox_NONCEBYTES, nonce,
                                  reinterpret_cast<const unsigned char*>(key->data())) != 0) {
-    Log::Warning("secret box: a sealed value does not open under this key (changed or sealed elsewhere); it reads "
-                 "as empty");
+    Log::Warning(
+        "secret box: a sealed value does not open under this key (changed or sealed elsewhere); it reads "
+        "as empty");
     return std::nullopt;
   }
   return plain;

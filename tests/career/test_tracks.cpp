@@ -107,7 +107,8 @@ TEST_F(TracksTest, ExactlyThePriceBuysTheTrackAndOneCreditShortOpensTheShop) {
 TEST_F(TracksTest, PricesRiseWithTheTrackAndAreWithinReachOfTheEconomy) {
   Tracks* tracks = Screen();
   for (int n = 3; n <= Tracks::kCount; ++n) EXPECT_GT(tracks->Track_Price[n], tracks->Track_Price[n - 1]) << n;
-  EXPECT_LT(tracks->Track_Price[2], gm->Default_Player_Money) << "the first track to buy is within a new player's reach";
+  EXPECT_LT(tracks->Track_Price[2], gm->Default_Player_Money)
+      << "the first track to buy is within a new player's reach";
 }
 
 TEST_F(TracksTest, ABoughtTrackIsStillOpenAfterARestart) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "career/tracks.h"
+#include "content/boot/ui_build.h"
 #include "content/garage/garage_panels.h"
 #include "content/online/account_panels.h"
 #include "core/game_environment.h"
@@ -17,7 +18,6 @@
 #include "online/ui_pnl_check_internet.h"
 #include "online/ui_pnl_register.h"
 #include "online/ui_pnl_top.h"
-#include "content/boot/ui_build.h"
 #include "online_fixture.h"
 #include "platform/localization/localization.h"
 #include "platform/net/reachability.h"

@@ -71,8 +71,8 @@ void TrackCell(Tracks& tracks, int n, const std::string& scene, Transform* panel
   const std::string id = "Track_" + std::to_string(n);
   GameObject* cell = UIObject(id + "_Cell", panel);
   RectOf(cell)->Place(anchor, kCell);
-  Button* button = GarageButton(id, cell->transform(), {0.5f, 0.5f}, kCell,
-                                Str(n, "  ", TrackLabel(scene)), false, menuButtons, "Load_Track", scene);
+  Button* button = GarageButton(id, cell->transform(), {0.5f, 0.5f}, kCell, Str(n, "  ", TrackLabel(scene)), false,
+                                menuButtons, "Load_Track", scene);
   tracks.Track[n] = button->gameObject();
   if (n == 1) return;
 
@@ -98,7 +98,8 @@ void BuildTrackPanel(Transform* panel, GameObject* menuManager, GameObject* menu
 
   const std::vector<std::string>& scenes = content::RaceTrackScenes();
   if (scenes.size() < static_cast<std::size_t>(Tracks::kCount))
-    Log::Error(Str("content: only ", scenes.size(), " race tracks for the ", Tracks::kCount, " places of the track screen"));
+    Log::Error(
+        Str("content: only ", scenes.size(), " race tracks for the ", Tracks::kCount, " places of the track screen"));
   // Six tracks down the left side, the title and five down the right: the car stays in view.
   GarageText("Title", holder->transform(), "Tracks.Title", true, 28, {0.89f, kTopRow}, kCell, kAccent);
   for (int n = 1; n <= Tracks::kCount && n <= static_cast<int>(scenes.size()); ++n) {

@@ -32,7 +32,8 @@ std::string PrivacyUrl() {
   }
   std::string text = url->get<std::string>();
   if (!Url::Refusal(text, true).empty()) {
-    Log::Warning(Str("content: ", kSettingsFile, ": PrivacyUrl is not an http(s) address; the privacy button opens nothing"));
+    Log::Warning(
+        Str("content: ", kSettingsFile, ": PrivacyUrl is not an http(s) address; the privacy button opens nothing"));
     return "";
   }
   return text;
@@ -105,8 +106,10 @@ void BuildRegisterForm(GameObject& root) {
 
   using Type = InputField::ContentType;
   GameObject* reg = Page("Register", box);
-  panel->EMail.push_back(Field("EMail", reg->transform(), 0.68f, "Account.Email", Type::EmailAddress, form, "OnEmailChange"));
-  panel->Pass.push_back(Field("Password", reg->transform(), 0.57f, "Account.Password", Type::Password, form, "OnPasswordChange"));
+  panel->EMail.push_back(
+      Field("EMail", reg->transform(), 0.68f, "Account.Email", Type::EmailAddress, form, "OnEmailChange"));
+  panel->Pass.push_back(
+      Field("Password", reg->transform(), 0.57f, "Account.Password", Type::Password, form, "OnPasswordChange"));
   panel->Name = Field("Name", reg->transform(), 0.46f, "Account.PilotName", Type::Name, form, "OnNameChange");
   panel->ObjError.push_back(ErrorBox(reg->transform(), 0.32f));
   GarageButton("Privacy", reg->transform(), {0.27f, 0.12f}, {230, 48}, "Account.Privacy", true, form, "BtnPrivacy");
@@ -114,14 +117,17 @@ void BuildRegisterForm(GameObject& root) {
                std::nullopt, true);
 
   GameObject* login = Page("Login", box);
-  panel->EMail.push_back(Field("EMail", login->transform(), 0.68f, "Account.Email", Type::EmailAddress, form, "OnEmailChange"));
-  panel->Pass.push_back(Field("Password", login->transform(), 0.57f, "Account.Password", Type::Password, form, "OnPasswordChange"));
+  panel->EMail.push_back(
+      Field("EMail", login->transform(), 0.68f, "Account.Email", Type::EmailAddress, form, "OnEmailChange"));
+  panel->Pass.push_back(
+      Field("Password", login->transform(), 0.57f, "Account.Password", Type::Password, form, "OnPasswordChange"));
   panel->ObjError.push_back(ErrorBox(login->transform(), 0.40f));
   GarageButton("Login", login->transform(), {0.5f, 0.12f}, {260, 54}, "Account.Login", true, form, "BtnLogin",
                std::nullopt, true);
 
   GameObject* restore = Page("Restore", box);
-  panel->EMail.push_back(Field("EMail", restore->transform(), 0.68f, "Account.Email", Type::EmailAddress, form, "OnEmailChange"));
+  panel->EMail.push_back(
+      Field("EMail", restore->transform(), 0.68f, "Account.Email", Type::EmailAddress, form, "OnEmailChange"));
   GarageText("Hint", restore->transform(), "Account.RestoreHint", true, 18, {0.5f, 0.55f}, {520, 50}, kDim);
   panel->ObjError.push_back(ErrorBox(restore->transform(), 0.40f));
   GarageButton("Restore", restore->transform(), {0.5f, 0.12f}, {260, 54}, "Account.SendMail", true, form, "BtnRestore",
@@ -160,12 +166,12 @@ void BuildTopPanel(Transform* bar) {
   mark->SetActive(false);
   top->NoInternetObj.push_back(mark);
 
-  Text* pilot = GarageText("PilotName", holder->transform(), UI_Pnl_Top::kAnonymous, false, 22, {0.78f, 0.5f},
-                           {260, 40});
+  Text* pilot =
+      GarageText("PilotName", holder->transform(), UI_Pnl_Top::kAnonymous, false, 22, {0.78f, 0.5f}, {260, 40});
   pilot->alignment = TextAnchor::MiddleRight;
   top->PilotName = pilot;
-  Button* login = GarageButton("LoginBtn", holder->transform(), {0.93f, 0.5f}, {150, 48}, "Account.Login", true,
-                               holder, "ShowForm");
+  Button* login = GarageButton("LoginBtn", holder->transform(), {0.93f, 0.5f}, {150, 48}, "Account.Login", true, holder,
+                               "ShowForm");
   top->LoginBtn = login->gameObject();
 }
 
