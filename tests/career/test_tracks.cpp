@@ -159,6 +159,39 @@ TEST_F(TracksTest, TrackButtonsStartPracticeOnTheirSceneAndTheBackButtonLeaves) 
   EXPECT_EQ(menus->mainMenu, 1);
 }
 
+TEST_F(TracksTest, TheScreenKeepsTheTopBarAndTheCentreClearForTheCar) {
+  Tracks* tracks = Screen();
+  Step();  // laid out
+  auto rectOf = [](GameObject* go) { return static_cast<RectTransform*>(go->transform())->screenRect(); };
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+  };
+  std::vector<Rect> placed{rectOf(GameObject::Find("Canvas/Track_Section/Tracks/Back"))};
+  for (int n = 1; n <= Tracks::kCount; ++n) placed.push_back(rectOf(tracks->Track[n].get()));
+  const Rect topBar = Rect::MinMax(0, 720 - 72, 1280, 720), centre = Rect::MinMax(300, 0, 980, 720);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << i << ": " << placed[i].x << "," << placed[i].y << " " << placed[i].width << "x"
+                                      << placed[i].height);
+    EXPECT_GT(placed[i].width, 0);
+    EXPECT_FALSE(overlap(placed[i], topBar));
+    EXPECT_FALSE(overlap(placed[i], centre));
+    EXPECT_GE(placed[i].xMin(), 0);
+    EXPECT_LE(placed[i].xMax(), 1280);
+    EXPECT_GE(placed[i].yMin(), 0);
+    for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(overlap(placed[i], placed[j])) << j;
+  }
+  // Inside a blocker: the lock, the name, the price and the buy button side by side.
+  std::vector<Rect> parts;
+  for (Transform* part : tracks->Track_Blocker[11]->transform()->children())
+    parts.push_back(rectOf(part->gameObject()));
+  ASSERT_EQ(parts.size(), 4u);
+  const Rect cell = rectOf(tracks->Track_Blocker[11].get());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_TRUE(cell.Contains(parts[i].min()) && cell.Contains(parts[i].max())) << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(overlap(parts[i], parts[j])) << i << " and " << j;
+  }
+}
+
 TEST_F(TracksTest, WithoutAGarageManagerOrAPriceNothingIsGivenAway) {
   Tracks* tracks = Screen();
   gm->set_Player_Money(1'000'000);

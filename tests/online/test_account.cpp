@@ -321,6 +321,45 @@ TEST_F(AccountTest, WithoutAServiceTheFormRefusesWithTheServicesFailureText) {
   EXPECT_EQ(FindObjectOfType<UI_Pnl_Register>(), nullptr);
 }
 
+// The widgets directly under `parent` that do not fill it lie inside it and apart.
+void ExpectLaidOutApart(Transform* parent) {
+  auto rectOf = [](Transform* t) { return static_cast<RectTransform*>(t)->screenRect(); };
+  const Rect outer = rectOf(parent);
+  std::vector<std::pair<std::string, Rect>> placed;
+  for (Transform* child : parent->children()) {
+    const Rect r = rectOf(child);
+    if (r.width >= outer.width && r.height >= outer.height) continue;  // a page or the dim
+    placed.push_back({child->gameObject()->name(), r});
+  }
+  EXPECT_GE(placed.size(), 2u) << parent->gameObject()->name();
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const Rect& a = placed[i].second;
+    EXPECT_TRUE(a.xMin() >= outer.xMin() - 0.5f && a.xMax() <= outer.xMax() + 0.5f && a.yMin() >= outer.yMin() - 0.5f &&
+                a.yMax() <= outer.yMax() + 0.5f)
+        << placed[i].first << " leaves " << parent->gameObject()->name();
+    for (std::size_t j = 0; j < i; ++j) {
+      const Rect& b = placed[j].second;
+      EXPECT_FALSE(a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax())
+          << placed[i].first << " and " << placed[j].first << " in " << parent->gameObject()->name();
+    }
+  }
+}
+
+TEST_F(AccountTest, TheFormTheDialogAndTheTopBarKeepTheirPartsApart) {
+  Top();
+  ExpectLaidOutApart(UI_Pnl_Top::Instance->transform());
+  UI_Pnl_Register* form = Form();
+  ExpectLaidOutApart(form->transform()->Find("Box"));
+  for (const char* tab : {"Register", "Login", "Restore"}) {
+    Press(form, std::string("Tab") + tab);
+    Step();
+    ExpectLaidOutApart(Part(form, tab));
+  }
+  UI_Dialog_YesNo* dialog = UI_Dialog_YesNo::Show();
+  Step();
+  ExpectLaidOutApart(dialog->transform()->Find("Box"));
+}
+
 TEST_F(AccountTest, TheDialogsYesRunsOnceAndClosesAndNoOnlyCloses) {
   for (bool yes : {true, false}) {
     UI_Dialog_YesNo* dialog = UI_Dialog_YesNo::Show();

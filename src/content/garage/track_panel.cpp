@@ -17,7 +17,9 @@ namespace {
 
 constexpr const char* kPricesFile = "tracks/unlocks.json";
 constexpr Vector2 kCell{240, 78};
-constexpr float kTopRow = 0.826f, kRowStep = 0.119f;
+// Rects are placed with their pivot at their anchor, so a column at 0.02 or 0.98 lies along
+// the screen's edge, and rows kRowStep apart stand 86 px apart on the 720 px screen.
+constexpr float kLeft = 0.02f, kRight = 0.98f, kTopRow = 0.826f, kRowStep = 0.134f;
 
 // The prices of tracks 2 to 11 from the content file; a track without a usable price keeps 0,
 // which the shop refuses to sell.
@@ -79,11 +81,11 @@ void TrackCell(Tracks& tracks, int n, const std::string& scene, Transform* panel
   GameObject* blocker = UIObject(id + "_Blocker", cell->transform());
   RectOf(blocker)->Stretch();
   blocker->AddComponent<Image>()->color = kLocked;
-  LockMark(blocker->transform(), {0.09f, 0.5f});
-  GarageText("Name", blocker->transform(), Str(n, "  ", TrackLabel(scene)), false, 16, {0.42f, 0.7f}, {140, 28}, kDim);
-  GarageText("Price", blocker->transform(), GroupThousands(tracks.Track_Price[n]) + " Cr.", false, 17, {0.42f, 0.3f},
-             {140, 28}, kAccent);
-  GarageButton("Buy", blocker->transform(), {0.83f, 0.5f}, {72, 54}, "Tracks.Buy", true, tracks.gameObject(),
+  LockMark(blocker->transform(), {0.05f, 0.5f});
+  GarageText("Name", blocker->transform(), Str(n, "  ", TrackLabel(scene)), false, 16, {0.35f, 0.85f}, {120, 26}, kDim);
+  GarageText("Price", blocker->transform(), GroupThousands(tracks.Track_Price[n]) + " Cr.", false, 17, {0.35f, 0.15f},
+             {120, 26}, kAccent);
+  GarageButton("Buy", blocker->transform(), {0.955f, 0.5f}, {64, 54}, "Tracks.Buy", true, tracks.gameObject(),
                "buy_track_" + std::to_string(n), std::nullopt, true);
   tracks.Track_Blocker[n] = blocker;
 }
@@ -101,12 +103,12 @@ void BuildTrackPanel(Transform* panel, GameObject* menuManager, GameObject* menu
     Log::Error(
         Str("content: only ", scenes.size(), " race tracks for the ", Tracks::kCount, " places of the track screen"));
   // Six tracks down the left side, the title and five down the right: the car stays in view.
-  GarageText("Title", holder->transform(), "Tracks.Title", true, 28, {0.89f, kTopRow}, kCell, kAccent);
+  GarageText("Title", holder->transform(), "Tracks.Title", true, 28, {kRight, kTopRow}, kCell, kAccent);
   for (int n = 1; n <= Tracks::kCount && n <= static_cast<int>(scenes.size()); ++n) {
     const bool left = n <= 6;
     const int row = left ? n - 1 : n - 6;
     TrackCell(*tracks, n, scenes[static_cast<std::size_t>(n - 1)], holder->transform(),
-              {left ? 0.11f : 0.89f, kTopRow - kRowStep * static_cast<float>(row)}, menuButtons);
+              {left ? kLeft : kRight, kTopRow - kRowStep * static_cast<float>(row)}, menuButtons);
   }
 
   Button* back = GarageButton("Back", holder->transform(), {0.08f, 0.06f}, {170, 52}, "Garage.Back", true, menuManager,

@@ -100,9 +100,9 @@ void BuildRegisterForm(GameObject& root) {
   GarageText("Title", box, "Account.Title", true, 26, {0.5f, 0.93f}, {440, 40}, kAccent);
   Button* close = GarageButton("Close", box, {0.94f, 0.93f}, {48, 44}, "X", false, form, "BtnClose");
   close->isBackButton = true;
-  GarageButton("TabRegister", box, {0.18f, 0.82f}, {196, 44}, "Account.TabRegister", true, form, "BtnRegisterTab");
-  GarageButton("TabLogin", box, {0.5f, 0.82f}, {196, 44}, "Account.TabLogin", true, form, "BtnLoginTab");
-  GarageButton("TabRestore", box, {0.82f, 0.82f}, {196, 44}, "Account.TabRestore", true, form, "BtnRestoreTab");
+  GarageButton("TabRegister", box, {0.05f, 0.82f}, {190, 44}, "Account.TabRegister", true, form, "BtnRegisterTab");
+  GarageButton("TabLogin", box, {0.5f, 0.82f}, {190, 44}, "Account.TabLogin", true, form, "BtnLoginTab");
+  GarageButton("TabRestore", box, {0.95f, 0.82f}, {190, 44}, "Account.TabRestore", true, form, "BtnRestoreTab");
 
   using Type = InputField::ContentType;
   GameObject* reg = Page("Register", box);
@@ -112,8 +112,8 @@ void BuildRegisterForm(GameObject& root) {
       Field("Password", reg->transform(), 0.57f, "Account.Password", Type::Password, form, "OnPasswordChange"));
   panel->Name = Field("Name", reg->transform(), 0.46f, "Account.PilotName", Type::Name, form, "OnNameChange");
   panel->ObjError.push_back(ErrorBox(reg->transform(), 0.32f));
-  GarageButton("Privacy", reg->transform(), {0.27f, 0.12f}, {230, 48}, "Account.Privacy", true, form, "BtnPrivacy");
-  GarageButton("Register", reg->transform(), {0.73f, 0.12f}, {230, 54}, "Account.Register", true, form, "BtnRegister",
+  GarageButton("Privacy", reg->transform(), {0.1f, 0.12f}, {230, 48}, "Account.Privacy", true, form, "BtnPrivacy");
+  GarageButton("Register", reg->transform(), {0.9f, 0.12f}, {230, 54}, "Account.Register", true, form, "BtnRegister",
                std::nullopt, true);
 
   GameObject* login = Page("Login", box);
@@ -142,8 +142,8 @@ void BuildDialog(GameObject& root) {
   Transform* box = ModalBox(root, 70, {560, 260});
   auto* dialog = root.AddComponent<UI_Dialog_YesNo>();
   dialog->Txt = GarageText("Txt", box, "", false, 22, {0.5f, 0.64f}, {500, 110});
-  GarageButton("Yes", box, {0.3f, 0.2f}, {200, 54}, "Account.Yes", true, &root, "Yes", std::nullopt, true);
-  Button* no = GarageButton("No", box, {0.7f, 0.2f}, {200, 54}, "Account.No", true, &root, "No");
+  GarageButton("Yes", box, {0.15f, 0.2f}, {200, 54}, "Account.Yes", true, &root, "Yes", std::nullopt, true);
+  Button* no = GarageButton("No", box, {0.85f, 0.2f}, {200, 54}, "Account.No", true, &root, "No");
   no->isBackButton = true;
 }
 
@@ -160,17 +160,17 @@ void BuildTopPanel(Transform* bar) {
   auto* top = holder->AddComponent<UI_Pnl_Top>();
   holder->AddComponent<Login>();  // the game service's sign-in, once, when asked for
 
-  GameObject* mark = GarageBox("NoInternet", holder->transform(), {0.6f, 0.5f}, {210, 40});
+  GameObject* mark = GarageBox("NoInternet", holder->transform(), {0.606f, 0.5f}, {200, 40});
   mark->GetComponent<Image>()->color = Color(0.35f, 0.05f, 0.05f, 0.85f);
-  GarageText("Text", mark->transform(), "Account.NoConnection", true, 16, {0.5f, 0.5f}, {200, 36}, kRed);
+  GarageText("Text", mark->transform(), "Account.NoConnection", true, 16, {0.5f, 0.5f}, {190, 36}, kRed);
   mark->SetActive(false);
   top->NoInternetObj.push_back(mark);
 
   Text* pilot =
-      GarageText("PilotName", holder->transform(), UI_Pnl_Top::kAnonymous, false, 22, {0.78f, 0.5f}, {260, 40});
+      GarageText("PilotName", holder->transform(), UI_Pnl_Top::kAnonymous, false, 22, {0.832f, 0.5f}, {240, 40});
   pilot->alignment = TextAnchor::MiddleRight;
   top->PilotName = pilot;
-  Button* login = GarageButton("LoginBtn", holder->transform(), {0.93f, 0.5f}, {150, 48}, "Account.Login", true, holder,
+  Button* login = GarageButton("LoginBtn", holder->transform(), {0.99f, 0.5f}, {150, 48}, "Account.Login", true, holder,
                                "ShowForm");
   top->LoginBtn = login->gameObject();
 }
