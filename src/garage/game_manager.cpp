@@ -6,6 +6,7 @@
 #include "garage/balance_add.h"
 #include "garage/car_manager.h"
 #include "garage/garage_catalogue.h"
+#include "online/ui_pnl_top.h"
 #include "platform/application.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -117,8 +118,8 @@ void GameManager::set_Player_Money(int value) {
 
 void GameManager::Save_Game() {
   MyPlayerPrefs::SetInt(ProgressKeys::PlayerMoney, player_Money);
-  // The account panel, which sends the player's data to the online service when logged in,
-  // removes itself in this configuration; its hook joins here when it stays.
+  // The account panel sends the player's data to the online service when logged in.
+  if (UI_Pnl_Top* account = UI_Pnl_Top::Instance) account->SaveData();
 }
 
 // ---- buying and selecting ----
