@@ -178,7 +178,7 @@ TEST_F(MenuTest, EveryBackButtonIsMarkedAndLeadsHome) {
     if (panel == mm->New_Menu.get()) continue;
     SCOPED_TRACE(panel->name());
     panel->SetActive(true);
-    Transform* back = panel->transform()->Find("Back");
+    Transform* back = panel->transform()->FindDeep("Back");
     ASSERT_NE(back, nullptr);
     Button* b = back->gameObject()->GetComponent<Button>();
     ASSERT_NE(b, nullptr);
