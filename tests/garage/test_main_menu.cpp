@@ -36,10 +36,12 @@ TEST_F(GarageTest, TheMainMenuShowsTheSelectedCarTheMoneyAndTheWaysToRace) {
   EXPECT_EQ(money->text, "  1 000 Cr.") << "the money follows the balance";
   EXPECT_TRUE(money->gameObject()->activeSelf());
 
-  // Until the career screens exist the challenge screen lists practice per track and every race.
+  // Practice is the track screen's: a button per race track.
+  GameObject::Find("Menu_Manager")->SendMessage("To_Track_Section");
+  for (std::size_t n = 1; n <= content::RaceTrackScenes().size(); ++n)
+    EXPECT_NE(GameObject::Find("Canvas/Track_Section_Menu/Tracks/Track_" + std::to_string(n) + "_Cell"), nullptr) << n;
+  // Until the career screens exist the challenge screen lists every race.
   GameObject::Find("Menu_Manager")->SendMessage("To_Challenge_Screen");
-  for (const std::string& track : content::RaceTrackScenes())
-    EXPECT_NE(GameObject::Find("Canvas/Challenge_Menu/Practice_" + track), nullptr) << track;
   // A race button per level of every race on an existing track; the first one starts it.
   RaceList* list = Resources::Load<RaceList>("RaceList");
   ASSERT_NE(list, nullptr);

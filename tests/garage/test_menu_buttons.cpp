@@ -193,7 +193,9 @@ TEST_F(MenuButtonsTest, ATrackButtonStartsPracticeOnItsTrack) {
   Step(10);
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "main_menu");
   EXPECT_TRUE(GameManager::Instance->ListenerEnabled());
-  GameObject* b = GameObject::Find("Canvas/Challenge_Menu/Practice_Track_Harbour");
+  // Track 2 is the harbour; the button under its blocker starts it.
+  Menu_Manager::Instance->To_Track_Section();
+  GameObject* b = GameObject::Find("Canvas/Track_Section_Menu/Tracks/Track_2_Cell/Track_2");
   ASSERT_NE(b, nullptr);
   b->GetComponent<Button>()->onClick.Invoke();
   EXPECT_FALSE(GameManager::Instance->ListenerEnabled());

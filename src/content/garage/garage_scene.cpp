@@ -574,21 +574,12 @@ void BuildDealsPanel(Transform* panel, GameObject* menuManager) {
 
 // ---- challenges (until the career screens exist) ----
 
-// Practice per track and a button per race and level, as the garage offered them before its
-// career screens.
-void BuildChallengePanel(Transform* panel, GameObject* menuManager, GameObject* menuButtons, GameObject* starts) {
-  GameObject* left = GarageBox("Practice_Box", panel, {0.15f, 0.48f}, {300, 560});
-  left->transform()->SetAsFirstSibling();
-  Heading("Practice_Title", panel, "MainMenu.Tracks", {0.15f, 0.835f}, 280);
-  const std::vector<std::string>& tracks = RaceTrackScenes();
-  const float trackStep = std::min(0.07f, 0.62f / static_cast<float>(std::max<std::size_t>(1, tracks.size())));
-  for (std::size_t i = 0; i < tracks.size(); ++i)
-    GarageButton("Practice_" + tracks[i], panel, {0.15f, 0.78f - trackStep * static_cast<float>(i)},
-                 {260, 38 * trackStep / 0.07f}, TrackLabel(tracks[i]), false, menuButtons, "Load_Track", tracks[i]);
-
-  GameObject* right = GarageBox("Races_Box", panel, {0.72f, 0.48f}, {620, 560});
+// A button per race and level, as the garage offered them before its career screens. Practice
+// is the track screen's, where the tracks' locks are.
+void BuildChallengePanel(Transform* panel, GameObject* menuManager, GameObject* starts) {
+  GameObject* right = GarageBox("Races_Box", panel, {0.5f, 0.48f}, {620, 560});
   right->transform()->SetAsFirstSibling();
-  Heading("Races_Title", panel, "MainMenu.Races", {0.72f, 0.835f}, 600);
+  Heading("Races_Title", panel, "MainMenu.Races", {0.5f, 0.835f}, 600);
   RaceList* list = Resources::Load<RaceList>("RaceList");
   const char* levelKeys[3] = {"MainMenu.Easy", "MainMenu.Normal", "MainMenu.Hard"};
   const std::vector<RaceSetup> races = list ? list->Race : std::vector<RaceSetup>{};
@@ -599,12 +590,12 @@ void BuildChallengePanel(Transform* panel, GameObject* menuManager, GameObject* 
   for (const RaceSetup& race : races) {
     if (!SceneManager::Exists(race.SceneName)) continue;
     const float y = 0.79f - raceStep * static_cast<float>(row++);
-    Text* title = GarageText("Race_" + std::to_string(race.Challenge_ID), panel, race.Title, false, 16, {0.585f, y},
+    Text* title = GarageText("Race_" + std::to_string(race.Challenge_ID), panel, race.Title, false, 16, {0.355f, y},
                              {260, 30}, Color(0.85f, 0.87f, 0.9f, 1));
     title->alignment = TextAnchor::MiddleRight;
     for (std::size_t level = 0; level < race.Complicacy.size() && level < 3; ++level) {
       Button* b = GarageButton("Race_" + std::to_string(race.Challenge_ID) + "_" + std::to_string(level), panel,
-                               {0.72f + 0.075f * static_cast<float>(level), y}, {90, 28 * raceStep / 0.05f},
+                               {0.5f + 0.075f * static_cast<float>(level), y}, {90, 28 * raceStep / 0.05f},
                                levelKeys[level], true, starts, "Race",
                                std::to_string(race.Challenge_ID) + " " + std::to_string(level));
       b->GetComponentInChildren<Text>()->fontSize = 14;
@@ -772,7 +763,7 @@ void BuildGarageScene() {
   for (GameObject* shop : {wheels, paint, tuning, tracks}) EnsureBackButton(shop->transform(), menus);
   BuildOptionsPanel(options->transform(), menus, mb);
   BuildDealsPanel(deals->transform(), menus);
-  BuildChallengePanel(challenge->transform(), menus, buttonsObj, canvas);
+  BuildChallengePanel(challenge->transform(), menus, canvas);
   (void)starts;
   for (GameObject* p : mm->Panels())
     if (p != newMenu) p->SetActive(false);

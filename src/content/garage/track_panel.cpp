@@ -55,11 +55,11 @@ void LockMark(Transform* parent, Vector2 anchor) {
   GameObject* mark = UIObject("Lock", parent);
   RectOf(mark)->Place(anchor, {26, 32});
   GameObject* shackle = UIObject("Shackle", mark->transform());
-  RectOf(shackle)->Place({0.5f, 0.72f}, {16, 16});
+  RectOf(shackle)->Place({0.5f, 0.74f}, {18, 20});
   shackle->AddComponent<Image>()->color = kAccent;
   GameObject* hole = UIObject("Hole", shackle->transform());
-  RectOf(hole)->Place({0.5f, 0.4f}, {8, 10});
-  hole->AddComponent<Image>()->color = kLocked;
+  RectOf(hole)->Place({0.5f, 0.3f}, {10, 14});
+  hole->AddComponent<Image>()->color = Color(0.2f, 0.21f, 0.24f, 1);
   GameObject* body = UIObject("Body", mark->transform());
   RectOf(body)->Place({0.5f, 0.3f}, {26, 18});
   body->AddComponent<Image>()->color = kAccent;
@@ -80,7 +80,8 @@ void TrackCell(Tracks& tracks, int n, const std::string& scene, Transform* panel
 
   GameObject* blocker = UIObject(id + "_Blocker", cell->transform());
   RectOf(blocker)->Stretch();
-  blocker->AddComponent<Image>()->color = kLocked;
+  // Opaque, so the practice button's own label does not show through.
+  blocker->AddComponent<Image>()->color = Color(0.2f, 0.21f, 0.24f, 1);
   LockMark(blocker->transform(), {0.05f, 0.5f});
   GarageText("Name", blocker->transform(), Str(n, "  ", TrackLabel(scene)), false, 16, {0.35f, 0.85f}, {120, 26}, kDim);
   GarageText("Price", blocker->transform(), GroupThousands(tracks.Track_Price[n]) + " Cr.", false, 17, {0.35f, 0.15f},
