@@ -88,9 +88,9 @@ CarParams CarParamsFromJson(const nlohmann::json& j, const std::string& path) {
     Log::Error(Str("car data ", path, " is not an object: using the default car"));
     return p;
   }
-  auto num = [&](const char* key, float& out, float lo, float hi) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
+  auto numIn = [&](const nlohmann::json& obj, const char* key, float& out, float lo, float hi) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
     if (!it->is_number()) {
       Log::Warning(Str("car data ", path, ": ", key, " is not a number"));
       return;
@@ -102,6 +102,7 @@ CarParams CarParamsFromJson(const nlohmann::json& j, const std::string& path) {
     }
     out = v;
   };
+  auto num = [&](const char* key, float& out, float lo, float hi) { numIn(j, key, out, lo, hi); };
   if (auto it = j.find("name"); it != j.end() && it->is_string()) p.name = it->get<std::string>();
   num("mass", p.mass, 300, 5000);
   num("power_kw", p.powerKW, 20, 1500);
@@ -133,6 +134,23 @@ CarParams CarParamsFromJson(const nlohmann::json& j, const std::string& path) {
       Log::Warning(Str("car data ", path, ": body_size must be three positive sizes"));
   }
   if (auto it = j.find("drive"); it != j.end() && it->is_string()) p.drive = CarParams::ParseDrive(it->get<std::string>());
+  if (auto it = j.find("assist"); it != j.end()) {
+    if (it->is_object()) {
+      SteeringAssist& a = p.assist;
+      numIn(*it, "steer_rise", a.steerRise, 0.5f, 50);
+      numIn(*it, "steer_return", a.steerReturn, 0.5f, 50);
+      numIn(*it, "high_speed_steer_rate", a.highSpeedSteerRate, 0.05f, 1);
+      numIn(*it, "steer_rate_speed", a.steerRateSpeed, 10, 400);
+      numIn(*it, "counter_steer", a.counterSteer, 0, 1.5f);
+      numIn(*it, "slide_onset", a.slideOnset, 0, 30);
+      numIn(*it, "slide_blend", a.slideBlend, 0.5f, 45);
+      numIn(*it, "player_share", a.playerShare, 0, 1);
+      numIn(*it, "yaw_damping", a.yawDamping, 0, 50);
+      numIn(*it, "spin_angle", a.spinAngle, 20, 170);
+    } else {
+      Log::Warning(Str("car data ", path, ": assist must be an object"));
+    }
+  }
   return p;
 }
 
