@@ -136,17 +136,7 @@ CarParams CarParamsFromJson(const nlohmann::json& j, const std::string& path) {
   if (auto it = j.find("drive"); it != j.end() && it->is_string()) p.drive = CarParams::ParseDrive(it->get<std::string>());
   if (auto it = j.find("assist"); it != j.end()) {
     if (it->is_object()) {
-      SteeringAssist& a = p.assist;
-      numIn(*it, "steer_rise", a.steerRise, 0.5f, 50);
-      numIn(*it, "steer_return", a.steerReturn, 0.5f, 50);
-      numIn(*it, "high_speed_steer_rate", a.highSpeedSteerRate, 0.05f, 1);
-      numIn(*it, "steer_rate_speed", a.steerRateSpeed, 10, 400);
-      numIn(*it, "counter_steer", a.counterSteer, 0, 1.5f);
-      numIn(*it, "slide_onset", a.slideOnset, 0, 30);
-      numIn(*it, "slide_blend", a.slideBlend, 0.5f, 45);
-      numIn(*it, "player_share", a.playerShare, 0, 1);
-      numIn(*it, "yaw_damping", a.yawDamping, 0, 50);
-      numIn(*it, "spin_angle", a.spinAngle, 20, 170);
+      for (const SteeringAssistField& f : SteeringAssistFields()) numIn(*it, f.key, p.assist.*f.value, f.lo, f.hi);
     } else {
       Log::Warning(Str("car data ", path, ": assist must be an object"));
     }

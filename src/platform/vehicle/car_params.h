@@ -34,15 +34,23 @@ struct SteeringAssist {
   // `playerShare` of the player's steering into the slide also reaches the wheels.
   float intoRate = 10.0f;     // deg/s
   float againstRate = 10.0f;  // deg/s
-  float maxDriftAngle = 55.0f;
-  float holdAngle = 45.0f;
+  float maxDriftAngle = 55.0f;  // deg
+  float holdAngle = 45.0f;      // deg
   float playerShare = 0.2f;
-  // Near a spin (from half `spinAngle` on) a growing drift angle is held back (`yawDamping`
-  // at the spin angle) and the engine's torque is cut (by `spinTorqueCut` at it).
+  // Past `maxDriftAngle`, nearing a spin at `spinAngle`, a growing drift angle is held back
+  // (`yawDamping` at the spin angle) and the engine's torque is cut (by `spinTorqueCut`).
   float spinAngle = 75.0f;  // deg
   float yawDamping = 6.0f;  // 1/s
   float spinTorqueCut = 0.8f;
 };
+
+// The car data's name for each field of SteeringAssist ("steer_rise", ...), with its range.
+struct SteeringAssistField {
+  const char* key;
+  float SteeringAssist::*value;
+  float lo, hi;
+};
+const std::vector<SteeringAssistField>& SteeringAssistFields();
 
 struct CarParams {
   std::string name = "Default";

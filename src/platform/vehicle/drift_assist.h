@@ -28,7 +28,7 @@ class DriftAssist {
   // centre, at `speedKmh`.
   static float KeySteerRate(const SteeringAssist& a, float speedKmh, bool towardsCentre);
 
-  // How close a drift angle `beta` (rad) is to a spin: 0 up to half the spin angle, 1 at it.
+  // How close a drift angle `beta` (rad) is to a spin: 0 up to the deepest drift, 1 at a spin.
   static float NearSpin(const SteeringAssist& a, float beta);
   // Yaw acceleration (rad/s², + turns right) against a drift angle `beta` (rad) growing at
   // `betaRate` (rad/s); 0 while the angle holds or shrinks.
@@ -50,6 +50,7 @@ class DriftAssist {
   float weight_ = 0;
   float held_ = 0;
   int side_ = 0;
+  bool pressing_ = false;
 };
 
 }  // namespace platform
