@@ -153,7 +153,9 @@ struct DriftRun {
 
 class KeyDriverTest : public FreeDriveTest {
  protected:
-  static constexpr int kFlickSample = 24;  // centre-line samples past the gate: into the bend
+  // Centre-line samples past the gate where the flick comes: the first long left-hander, whose
+  // radius suits a drift at the speed the car has there.
+  static constexpr int kFlickSample = 22;
 
   void SetUp() override {
     FreeDriveTest::SetUp();
@@ -210,6 +212,8 @@ class KeyDriverTest : public FreeDriveTest {
     for (int i = 0; i < 60 && look() < 0.15f; ++i) Step(1);
     Key(KeyCode::Space, false);
 
+    // The driver does not steer the line, so the run ends once the 3 s are held: the barrier
+    // at the end of the bend would end any drift soon after.
     DriftRun run;
     bool turnedIn = false;
     float stretch = 0;
