@@ -32,8 +32,8 @@ struct SteeringAssist {
   // Steering into the slide deepens it at `intoRate`, up to `maxDriftAngle`; against it
   // lessens it at `againstRate`; let go, the car holds its angle, at most `holdAngle`.
   // `playerShare` of the player's steering into the slide also reaches the wheels.
-  float intoRate = 10.0f;     // deg/s
-  float againstRate = 10.0f;  // deg/s
+  float intoRate = 10.0f;       // deg/s
+  float againstRate = 10.0f;    // deg/s
   float maxDriftAngle = 55.0f;  // deg
   float holdAngle = 45.0f;      // deg
   float playerShare = 0.2f;
