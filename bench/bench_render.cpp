@@ -3,11 +3,12 @@
 // by the OpenGL backend at 1280x720.
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/release/bench/bench_render
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "bench_support.h"
 #include "content/content.h"
 #include "platform/application.h"
 #include "platform/audio/audio_source.h"
@@ -21,7 +22,6 @@
 #include "platform/statics.h"
 #include "platform/ui/event_system.h"
 #include "platform/window/window.h"
-#include <filesystem>
 
 using namespace platform;
 
@@ -88,17 +88,9 @@ void BM_ShowcaseUIGeometry(benchmark::State& state) {
 BENCHMARK(BM_ShowcaseUIGeometry)->Unit(benchmark::kMicrosecond);
 
 void BM_ShowcaseFrameOpenGL(benchmark::State& state) {
-  std::shared_ptr<Window> window = Window::Open({});
-  if (!window) {
-    state.SkipWithError("no display: run under xvfb-run -a -s '-screen 0 1280x720x24'");
-    return;
-  }
-  auto gl = std::make_unique<GLRenderBackend>([window](int* w, int* h) { window->DrawableSize(w, h); },
-                                              [window] { window->Swap(); });
-  if (!gl->ok()) {
-    state.SkipWithError("no usable OpenGL 3.3 context");
-    return;
-  }
+  std::shared_ptr<Window> window;
+  std::unique_ptr<GLRenderBackend> gl = bench::OpenGL(state, window);
+  if (!gl) return;
   QualitySettings::set_antiAliasing(static_cast<int>(state.range(0)));
   Showcase s(std::move(gl), window);
   QualitySettings::set_antiAliasing(static_cast<int>(state.range(0)));

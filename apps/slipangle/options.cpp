@@ -30,6 +30,9 @@ const char* Usage() {
          "  --level K           with --race: difficulty 0 (Easy, the default), 1 (Normal) or 2 (Hard)\n"
          "  --ghost FILE        with --race: race against the run in the record file FILE\n"
          "  --practice SCENE    free practice on the track scene SCENE\n"
+         "  --replay FILE       watch the run in the record file FILE in the replay viewer, on the track\n"
+         "                      its name carries (a kept run of replays/), else on the first race's track\n"
+         "  --track SCENE       with --replay: watch it on the track scene SCENE instead\n"
          "  --autopilot         let the driving bot drive\n"
          "  --service URL       use the online service at URL (https:// unless given; http:// for a loopback host)\n"
          "  --target-fps N      frame rate cap in a window: 60, 30 or -1 for none\n";
@@ -115,6 +118,10 @@ Options Parse(int argc, char** argv) {
         if (std::string why = platform::Url::Refusal(platform::Url::ServiceBase(v), /*allowPlainHttp=*/true); !why.empty())
           o.error = "--service takes the address of a web service, not \"" + o.service + "\" (" + why + ")";
       }
+    } else if (a == "--replay") {
+      text(i, a, o.replay);
+    } else if (a == "--track") {
+      text(i, a, o.track);
     } else if (a == "--screenshot") {
       text(i, a, o.screenshot);
     } else if (a == "--script") {
@@ -141,6 +148,10 @@ Options Parse(int argc, char** argv) {
     else if (o.level >= 0 && o.race < 0) o.error = "--level goes with --race";
     else if (!o.ghost.empty() && o.race < 0) o.error = "--ghost goes with --race";
     else if (o.race >= 0 && !o.practice.empty()) o.error = "--race and --practice cannot be combined";
+    else if (!o.replay.empty() && (o.race >= 0 || !o.practice.empty()))
+      o.error = "--replay cannot be combined with --race or --practice (a replay is watched, not driven)";
+    else if (!o.track.empty() && o.replay.empty())
+      o.error = "--track goes with --replay";
     else if (!o.screenshot.empty() && !o.script.empty()) o.error = "--screenshot and --script cannot be combined (a script takes its own screenshots)";
     else if (!o.screenshot.empty() && o.frames && *o.frames == 0) o.error = "--screenshot needs at least one frame";
   }

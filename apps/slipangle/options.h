@@ -25,6 +25,8 @@ struct Options {
   std::string practice;   // --practice SCENE: free practice on a track
   std::string ghost;      // --ghost FILE: with --race, race against the run in this record file
   std::string service;    // --service URL: use the online service at this base address
+  std::string replay;     // --replay FILE: watch the run in this record file in the replay viewer
+  std::string track;      // --track SCENE: with --replay, the track to watch it on
   std::vector<std::string> command;  // the prefs subcommand and its words ("prefs", "list")
   std::string error;
 };

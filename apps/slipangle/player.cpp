@@ -48,6 +48,8 @@ void ApplyLaunchOptions(const Options& opt) {
   l.practice = opt.practice;
   l.ghost = opt.ghost;
   l.service = opt.service;
+  l.replay = opt.replay;
+  l.track = opt.track;
   if (opt.targetFps) {
     l.targetFrameRate = *opt.targetFps;
     Application::set_targetFrameRate(*opt.targetFps);
@@ -57,15 +59,15 @@ void ApplyLaunchOptions(const Options& opt) {
 // What the command line names that the content does not have; empty when all of it exists.
 std::string MissingContent(const Options& opt) {
   if (!opt.scene.empty() && !SceneManager::Exists(opt.scene)) return "there is no scene named \"" + opt.scene + "\"";
-  if (!opt.practice.empty()) {
-    const std::vector<std::string>& tracks = content::RaceTrackScenes();
-    if (std::find(tracks.begin(), tracks.end(), opt.practice) == tracks.end()) {
-      std::string list;
-      for (const std::string& t : tracks) list += (list.empty() ? "" : ", ") + t;
-      return "there is no track named \"" + opt.practice + "\" to practise on (tracks: " + list + ")";
-    }
-  }
-  return {};
+  const std::vector<std::string>& tracks = content::RaceTrackScenes();
+  auto unknown = [&](const std::string& track, const char* purpose) -> std::string {
+    if (track.empty() || std::find(tracks.begin(), tracks.end(), track) != tracks.end()) return {};
+    std::string list;
+    for (const std::string& t : tracks) list += (list.empty() ? "" : ", ") + t;
+    return "there is no track named \"" + track + "\" " + purpose + " (tracks: " + list + ")";
+  };
+  if (std::string e = unknown(opt.practice, "to practise on"); !e.empty()) return e;
+  return unknown(opt.track, "to watch the replay on");
 }
 
 void StartFirstScene(const Options& opt) {

@@ -9,6 +9,7 @@
 #include "platform/host/host_activity.h"
 #include "platform/log.h"
 #include "platform/statics.h"
+#include "race/race_finish.h"
 
 using namespace platform;
 
@@ -69,8 +70,10 @@ void ADSS::AddCR_CallBack() {
 }
 
 void ADSS::DoubleCR_CallBack() {
-  // The results screen's double-prize button joins here; until it exists nothing is doubled.
-  Log::Info("ADSS: the double-prize advert was watched, but no results screen offers a double prize");
+  if (RaceFinish* results = RaceFinish::Instance)
+    results->SetTwoCR();
+  else
+    Log::Warning("ADSS: the double-prize advert was watched with no results screen up; nothing doubled");
 }
 
 void ADSS::DebugName(const std::string& text) { Log::Info(Str("ADSS: ", text)); }

@@ -4,6 +4,7 @@
 #include "content/boot/boot_content.h"
 #include "content/garage/garage_templates.h"
 #include "content/hud/pause_menus.h"
+#include "content/hud/race_controls.h"
 #include "content/hud/race_hud.h"
 #include "content/online/service_template.h"
 #include "content/replay/drone_template.h"
@@ -28,6 +29,7 @@ void RegisterContent() {
   RegisterTracks();
   RegisterHud();
   RegisterPauseMenus();
+  RegisterRaceControls();
   RegisterRecorder();
   RegisterDroneCamera();
   RegisterGarageTemplates();

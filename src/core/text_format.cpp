@@ -93,3 +93,13 @@ std::string ToUpperText(const std::string& s) {
   }
   return out;
 }
+
+std::string GroupThousands(long long value) {
+  const std::string digits = std::to_string(value < 0 ? -static_cast<unsigned long long>(value) : value);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i && (digits.size() - i) % 3 == 0) out += ' ';
+    out += digits[i];
+  }
+  return (value < 0 ? "-" : "") + out;
+}

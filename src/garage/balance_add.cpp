@@ -37,7 +37,10 @@ std::string BalanceAdd::MoneyText(int credits) {
       if (static_cast<int>(digits.size()) >= left) out += digits[digits.size() - static_cast<std::size_t>(left)];
     }
   }
-  if (negative) out.insert(out.find_first_not_of(' '), "-");
+  if (negative) {
+    const std::size_t first = out.find_first_not_of(' ');
+    return out.substr(0, first) + "-" + out.substr(first) + " Cr.";
+  }
   return out + " Cr.";
 }
 

@@ -96,10 +96,29 @@ Transform::Transform(const Transform& other)
 Transform::~Transform() = default;
 
 void Transform::MarkChanged() {
+  Transform* top = nullptr;
+  if (parent_ && parent_->countsRectChanges_)
+    for (top = parent_; top->parent_ && top->parent_->countsRectChanges_;) top = top->parent_;
+  MarkChanged(top);
+}
+
+void Transform::MarkChanged(Transform* rectTop) {
   ++version_;
-  if (countsRectChanges_) ++rectChanges_;
+  if (countsRectChanges_) {
+    ++rectChanges_;
+    if (!rectTop) rectTop = this;  // under a plain transform a rect tops its own tree
+    ++rectTop->rectTreeChanges_;
+  } else {
+    rectTop = nullptr;
+  }
   worldStale_ = kAllWorld;
-  for (Transform* c : children_) c->MarkChanged();
+  for (Transform* c : children_) c->MarkChanged(rectTop);
+}
+
+std::uint64_t Transform::rectTreeChangeCount() const {
+  const Transform* top = this;
+  while (top->parent_ && top->parent_->countsRectChanges_) top = top->parent_;
+  return top->rectTreeChanges_;
 }
 
 // The world pose is worked out on demand and kept until this transform or one above it

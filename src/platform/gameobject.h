@@ -209,6 +209,10 @@ class Transform : public Component {
   // Changes of UI rect transforms anywhere, counted: the UI lays out and re-routes a still
   // pointer only when this (or the lifecycle count) moved.
   static std::uint64_t rectChangeCount() { return rectChanges_; }
+  // The same, counted for one UI tree only: the changes of the rect transforms below the
+  // topmost rect transform above this one (a root canvas's own), so the UI lays out again
+  // only the canvases that changed.
+  std::uint64_t rectTreeChangeCount() const;
 
  protected:
   bool countsRectChanges_ = false;  // set by the UI's rect transform
@@ -217,6 +221,8 @@ class Transform : public Component {
   friend class GameObject;
   friend class Engine;
   void MarkChanged();  // bumps the version of this transform and everything below
+  // The same, given the top of the parent's rect tree (none: the parent is no rect).
+  void MarkChanged(Transform* rectTop);
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_;
@@ -224,6 +230,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
+  std::uint64_t rectTreeChanges_ = 0;  // on the top rect transform of a UI tree
   static inline std::uint64_t rectChanges_ = 0;
 
   // World pose, cached; a set bit means "work it out again".

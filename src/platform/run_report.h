@@ -40,6 +40,8 @@ struct LaunchOptions {
   std::string practice;  // --practice SCENE
   std::string ghost;     // --ghost FILE: with --race, a record file to race against
   std::string service;   // --service URL: the online service's base address ("" none)
+  std::string replay;    // --replay FILE: watch the run in this record file
+  std::string track;     // --track SCENE: with --replay, the track to watch it on
   int targetFrameRate = 0;  // --target-fps: wins over the saved setting; 0 when not given
   static LaunchOptions& Current();
 };

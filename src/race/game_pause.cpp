@@ -237,6 +237,10 @@ void GamePause::ButtonPositionSetting() {
     Log::Warning("pause menu: there is no control layout editor; the menu stays as it is");
     return;
   }
+  // The editor shows the menu again when it closes.
+  UIPositionSetting::OnClosed = [] {
+    if (GamePause* pause = GamePause::Instance; pause && pause->PausePanel.get()) pause->PausePanel->SetActive(true);
+  };
   GameObject* editor = Instantiate(tmpl, transform());
   editor->transform()->SetLocalPosition({0, 0, 0});
   editor->transform()->SetLocalScale({1, 1, 1});

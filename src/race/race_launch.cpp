@@ -1,18 +1,25 @@
 #include "race/race_launch.h"
 
+#include <memory>
+
+#include "career/challenge_level.h"
 #include "core/game_environment.h"
 #include "core/my_player_prefs.h"
 #include "core/progress_keys.h"
 #include "garage/car_manager.h"
+#include "garage/game_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/run_report.h"
 #include "platform/scene.h"
 #include "platform/statics.h"
+#include "platform/time.h"
 #include "platform/vehicle/drift_bot.h"
+#include "platform/vehicle/wall_hits.h"
 #include "race/game_gui.h"
 #include "race/lap_counter.h"
 #include "replay/race_recorder.h"
+#include "replay/replay_folder.h"
 
 using namespace platform;
 
@@ -25,7 +32,26 @@ SA_STATIC_RESET(RaceLaunch, [] { g_commandLineDone = false; });
 
 bool FromCommandLine() {
   const LaunchOptions& o = LaunchOptions::Current();
-  return o.race >= 0 || !o.practice.empty();
+  return o.race >= 0 || !o.practice.empty() || !o.replay.empty();
+}
+
+// Waits that must outlive the recorder run on the garage manager, which survives every scene
+// change: a recorder removed meanwhile then ends the wait instead of taking it along.
+Component* Survivor() {
+  if (GameManager* gm = GameManager::Instance) return gm;
+  return GameManager::Create();
+}
+
+// Reads `run` into `rec` on the recorder and waits for it here. False and an error line
+// ("<where>: <run> ...; <outcome>") when the recorder went meanwhile or the file holds no run.
+Sequence ReadRun(Ref<RaceRecorder> rec, std::string file, std::string where, std::string run, std::string outcome,
+                 std::shared_ptr<bool> read) {
+  if (RaceRecorder* r = rec.get()) co_await r->StartSequence(r->LoadRecord(file));
+  *read = rec && rec->hasRec;
+  if (!rec)
+    Log::Error(Str(where, ": the recorder was removed while it read ", run, "; ", outcome));
+  else if (!*read)
+    Log::Error(Str(where, ": ", run, " could not be loaded; ", outcome));
 }
 }  // namespace
 
@@ -57,12 +83,9 @@ bool StartChosenRace(int raceId, int level, bool keepGhost);
 
 Sequence LoadGhostThenRace(Ref<RaceRecorder> rec, std::string file, int raceId, int level,
                            std::function<void(bool)> done) {
-  co_await rec->LoadRecord(file);
-  bool started = false;
-  if (!rec || !rec->hasRec)
-    Log::Error(Str("race start: the ghost in ", file, " could not be loaded; race ", raceId, " is not started"));
-  else
-    started = StartChosenRace(raceId, level, true);
+  auto read = std::make_shared<bool>(false);
+  co_await ReadRun(rec, file, "race start", Str("the ghost in ", file), Str("race ", raceId, " is not started"), read);
+  const bool started = *read && StartChosenRace(raceId, level, true);
   if (done) done(started);
 }
 }  // namespace
@@ -75,7 +98,7 @@ void StartRaceAgainst(int raceId, int level, const std::string& ghostFile, std::
     return;
   }
   DontDestroyOnLoad(rec->gameObject());  // the race HUD removes it when the race is over
-  rec->StartSequence(LoadGhostThenRace(Ref<RaceRecorder>(rec), ghostFile, raceId, level, std::move(done)));
+  Survivor()->StartSequence(LoadGhostThenRace(Ref<RaceRecorder>(rec), ghostFile, raceId, level, std::move(done)));
 }
 
 bool StartRace(int raceId, int level) { return StartChosenRace(raceId, level, false); }
@@ -119,6 +142,87 @@ bool StartChosenRace(int raceId, int level, bool keepGhost) {
 }
 }  // namespace
 
+std::string ReplayTrack(const std::string& file, const std::string& track) {
+  if (!track.empty()) return track;
+  if (std::optional<ReplayFolder::RunName> run = ReplayFolder::ParseFileName(file)) {
+    if (SceneManager::Exists(run->track)) return run->track;
+    Log::Warning(Str("replay: ", file, " was driven on \"", run->track, "\", which is not a track here"));
+  }
+  const RaceList* list = Resources::Load<RaceList>("RaceList");
+  for (const RaceSetup& race : list ? list->Race : std::vector<RaceSetup>{}) {
+    if (!SceneManager::Exists(race.SceneName)) continue;
+    Log::Warning(Str("replay: the name of ", file, " does not say its track; it is shown on ", race.SceneName,
+                     " (choose another with --track)"));
+    return race.SceneName;
+  }
+  return "";
+}
+
+namespace {
+constexpr float kTrackWait = 20;  // seconds of real time for the track and its HUD to come up
+
+Sequence WatchReplay(Ref<RaceRecorder> rec, std::string file, std::string scene, std::function<void(bool)> done) {
+  auto read = std::make_shared<bool>(false);
+  co_await ReadRun(rec, file, "replay", file, "there is nothing to watch", read);
+  bool opened = false;
+  if (!*read && rec.get() == RaceRecorder::Current()) RaceRecorder::Destroy();  // made for nothing
+  if (*read) {
+    // No race: nothing to beat, and the run is only watched.
+    RaceEnvironment::Reset();
+    GameEnvironment::LoadLevel(scene, "", Resources::Load(kLoadingScreen));
+    // The track's HUD spawns the player's car and makes the car of the run beside it.
+    float waited = 0;
+    auto ready = [&rec] {
+      GameGUI* hud = GameGUI::Instance;
+      return !rec || (!RaceEnvironment::isLoading && hud && hud->Prepared());
+    };
+    while (!ready() && waited < kTrackWait) {
+      co_await NextFrame();
+      waited += Time::unscaledDeltaTime();
+    }
+    if (!rec)
+      Log::Error(Str("replay: the recorder was removed while ", scene, " was loading"));
+    else if (!ready())
+      Log::Error(Str("replay: ", scene, " did not come up with its race HUD within ", kTrackWait, " s"));
+    else
+      opened = rec->WatchRun();
+  }
+  if (opened) {
+    // Only watched: the race clock must not end a race nobody drives.
+    if (Challenge_Level* clock = Challenge_Level::Instance) {
+      clock->StopAllSequences();
+      clock->set_enabled(false);
+    }
+    Time::set_timeScale(0);  // the viewer opens paused, with Play shown
+    RunReport::Set("replay_file", file);
+    RunReport::Set("replay_track", scene);
+    RunReport::Set("replay_frames", static_cast<long long>(rec->PlayList.size()));
+    Log::Info(Str("replay: ", file, " (", rec->PlayList.size(), " frames) on ", scene));
+  }
+  if (done) done(opened);
+}
+}  // namespace
+
+void StartReplay(const std::string& file, const std::string& track, std::function<void(bool)> done) {
+  const std::string scene = ReplayTrack(file, track);
+  if (scene.empty() || !SceneManager::Exists(scene)) {
+    Log::Error(Str("replay: there is no track \"", scene, "\" to watch ", file, " on"));
+    if (done) done(false);
+    return;
+  }
+  // A fresh recorder for the run, kept across the scene change; the race HUD removes it when
+  // the viewer leaves.
+  RaceRecorder::Destroy();
+  RaceRecorder* rec = RaceRecorder::Instance;
+  if (!rec) {
+    Log::Error(Str("replay: there is no recorder to play ", file));
+    if (done) done(false);
+    return;
+  }
+  DontDestroyOnLoad(rec->gameObject());
+  Survivor()->StartSequence(WatchReplay(Ref<RaceRecorder>(rec), file, scene, std::move(done)));
+}
+
 bool StartPractice(const std::string& sceneName) {
   if (sceneName.empty() || !SceneManager::Exists(sceneName)) {
     Log::Error(Str("practice: there is no track scene \"", sceneName, "\""));
@@ -133,14 +237,17 @@ bool StartPractice(const std::string& sceneName) {
 }
 
 void PrepareCar(GameObject* car) {
-  if (!car || !LaunchOptions::Current().autopilot) return;
-  if (car->GetComponent<DriftBot>()) return;
+  if (!car) return;
+  if (!car->GetComponent<WallHitCounter>()) car->AddComponent<WallHitCounter>();
+  if (!LaunchOptions::Current().autopilot || car->GetComponent<DriftBot>()) return;
   RacingLine* line = FindObjectOfType<RacingLine>();
   if (!line || line->path.size() < 3) {
     Log::Warning("autopilot: the track has no racing line; the bot cannot drive");
     return;
   }
-  car->AddComponent<DriftBot>()->path = line->path;
+  auto* bot = car->AddComponent<DriftBot>();
+  bot->path = line->path;
+  bot->halfWidth = line->halfWidth;
 }
 
 void ReportFinish(const std::string& finishedBy, const std::string& replay) {
@@ -153,6 +260,8 @@ void ReportFinish(const std::string& finishedBy, const std::string& replay) {
   RunReport::Set("laps", LapCounter::Instance ? LapCounter::Instance->LapsDone() : 0);
   RunReport::Set("elapsed", GameGUI::Instance ? GameGUI::Instance->ElapsetTime : 0.0f);
   RunReport::Set("finished_by", finishedBy);
+  const WallHitCounter* walls = CarManager::Instance ? CarManager::Instance->GetComponent<WallHitCounter>() : nullptr;
+  RunReport::Set("wall_hits", walls ? walls->hits : 0);
   if (const RaceRecorder* rec = RaceRecorder::Current(); rec && rec->hasRec) RunReport::Set("ghost_score", rec->Scores);
   if (replay.empty())
     RunReport::SetJson("replay", "null");
@@ -171,7 +280,9 @@ void InstallCommandLineStart() {
     // A refusal says why in the log (unknown race or level, missing track, a car the race does
     // not admit); that line is also the reason the run reports.
     static std::string reason;
-    reason = o.race >= 0 ? "the race could not start" : "no such track";
+    reason = o.race >= 0         ? "the race could not start"
+             : !o.replay.empty() ? "the replay could not open"
+                                 : "no such track";
     static const int listener = 0;
     Log::messageReceived().Add(&listener, [](const std::string& message, const std::string&, LogType type) {
       if (type == LogType::Error) reason = message;
@@ -181,7 +292,9 @@ void InstallCommandLineStart() {
       if (!ok) RunReport::Fail(reason);
     };
     const int level = o.level < 0 ? 0 : o.level;
-    if (o.race >= 0 && !o.ghost.empty())
+    if (!o.replay.empty())
+      StartReplay(o.replay, o.track, finish);
+    else if (o.race >= 0 && !o.ghost.empty())
       StartRaceAgainst(o.race, level, o.ghost, finish);  // the ghost is read over a few frames first
     else
       finish(o.race >= 0 ? StartRace(o.race, level) : StartPractice(o.practice));

@@ -1,8 +1,9 @@
 #pragma once
 // Starting a race or a practice run the way the challenge panel does it: fill the current
-// race state and load the track behind the loading screen (GameEnvironment::LoadLevel). The
-// main menu's race and practice buttons call these; the command line (--race N --level K,
-// --practice SCENE) goes through the main menu and ends up here too.
+// race state and load the track behind the loading screen (GameEnvironment::LoadLevel), and
+// watching a recorded run in the replay viewer. The main menu's buttons call these; the
+// command line (--race N --level K, --practice SCENE, --replay FILE) goes through the main
+// menu and ends up here too.
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,16 @@ bool StartRace(int raceId, int level);
 void StartRaceAgainst(int raceId, int level, const std::string& ghostFile,
                       std::function<void(bool started)> done = nullptr);
 
+// The track a record file is watched on: `track` when given; else the track its name carries
+// when it is a kept run of replays/ ("<date>_<time>_<track>_car<id>_<score>.rec") and that
+// track exists; else the track of the first race of the catalogue (with a log line).
+std::string ReplayTrack(const std::string& file, const std::string& track = "");
+// Reads the record file `file` into a fresh recorder kept across the scene change, loads its
+// track (ReplayTrack) and opens the run in the replay viewer under the drone camera, paused.
+// What could not be done is logged, and `done` hears whether the viewer opened.
+void StartReplay(const std::string& file, const std::string& track = "",
+                 std::function<void(bool opened)> done = nullptr);
+
 // An opponent's recorded run is loaded: an online race is raced against it, and without one it
 // can be neither started nor won.
 bool OpponentGhostLoaded();
@@ -39,20 +50,21 @@ bool StartPractice(const std::string& sceneName);
 // line headless, asks the player to exit.
 void ReportFinish(const std::string& finishedBy, const std::string& replay = "");
 
-// Readies the player's car the race HUD has just seen: with --autopilot the driving bot takes
-// it along the track's racing line.
+// Readies the player's car the race HUD has just seen: it counts its barrier hits for the run
+// report, and with --autopilot the driving bot takes it along the track's racing line.
 void PrepareCar(platform::GameObject* car);
 
-// Hooks the command-line start (--race/--practice) into the first main-menu load; a refused
-// start ends the run with the refusal as its error (RunReport::Fail). Idempotent.
+// Hooks the command-line start (--race/--practice/--replay) into the first main-menu load; a
+// refused start ends the run with the refusal as its error (RunReport::Fail). Idempotent.
 void InstallCommandLineStart();
 
 }  // namespace RaceLaunch
 
-// The line the driving bot follows with --autopilot: a track puts one on its root object
-// with the track's closed centre line, in driving order.
+// The line the driving bot follows with --autopilot: a track puts one on its root object,
+// closed and in driving order, with the room it has either side before the barriers.
 class RacingLine : public platform::Component {
  public:
   SA_COMPONENT(RacingLine)
   std::vector<platform::Vector3> path;
+  float halfWidth = 7.0f;  // m from the line to a barrier
 };

@@ -1,5 +1,7 @@
 #include "replay/race_recorder.h"
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -8,18 +10,25 @@
 #include "core/progress_keys.h"
 #include "garage/car_manager.h"
 #include "garage/game_manager.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
 #include "platform/render/renderers.h"
 #include "platform/scene.h"
 #include "platform/statics.h"
 #include "platform/time.h"
+#include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/skidmarks.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/wheel_collider.h"
+#include "race/course.h"
+#include "race/drift_score.h"
+#include "race/game_gui.h"
 #include "race/race_catalogue.h"
+#include "replay/drone_camera.h"
 #include "replay/ghost_racer.h"
 #include "replay/ghost_text.h"
 #include "replay/replay_folder.h"
@@ -33,12 +42,16 @@ CallbackList<> RaceRecorder::OnPlayStop;
 namespace {
 RaceRecorder* g_current = nullptr;
 bool g_missingTemplateLogged = false;  // say it once a run, not at every look-up
+bool g_noDroneLogged = false;
 SA_STATIC_RESET(RaceRecorder, [] {
   g_current = nullptr;
   g_missingTemplateLogged = false;
+  g_noDroneLogged = false;
   RaceRecorder::Side = 1;
   RaceRecorder::OnPlayStop.Clear();
 });
+
+constexpr float kGhostOpacity = 0.4f;
 
 RecPos FrameOf(const CarManager& car, float sinceLast, bool smoke, bool brakeLight) {
   RecPos f;
@@ -89,7 +102,11 @@ void RaceRecorder::OnDestroy() {
 }
 
 void RaceRecorder::Destroy() {
-  if (g_current) platform::Destroy(g_current->gameObject());
+  RaceRecorder* rec = g_current;
+  if (!rec) return;
+  // Forgotten at once: whoever asks next in this frame gets a fresh recorder, not this one.
+  g_current = nullptr;
+  platform::Destroy(rec->gameObject());
 }
 
 void RaceRecorder::StartRec() {
@@ -194,15 +211,17 @@ Sequence RaceRecorder::LoadRecord(std::string fileName) {
   CarId = record.header.CarId;
   WheelId = record.header.WheelId;
   PaintId = record.header.PaintId;
-  // Handed over a slice at a time so that a long run never holds up one frame for long.
+  // Handed over a slice at a time so that a long run never holds up one frame for long. The
+  // engine's real time stands still within a frame, so the slice is timed on the wall clock.
   PlayList.clear();
   PlayList.reserve(record.frames.size());
-  float pausedAt = Time::realtimeSinceStartup();
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point pausedAt = Clock::now();
   for (const RecPos& frame : record.frames) {
     PlayList.push_back(frame);
-    if (Time::realtimeSinceStartup() - pausedAt > 0.1f) {
+    if (std::chrono::duration<float>(Clock::now() - pausedAt).count() >= LoadPause) {
       co_await NextFrame();
-      pausedAt = Time::realtimeSinceStartup();
+      pausedAt = Clock::now();
     }
   }
   hasRec = true;
@@ -221,12 +240,14 @@ void RaceRecorder::GetReady() {
   // Off before its first frame: the ghost never becomes the player's car.
   if (auto* cm = car->GetComponent<CarManager>()) cm->set_enabled(false);
   GetReady(car);
+  if (PlayObj.get() == car) LookLikeAGhost(car);
 }
 
 void RaceRecorder::GetReady(GameObject* car) {
   if (!HasRec() || !car) return;
   if (GameObject* old = PlayObj.get(); old && old != car) platform::Destroy(old);
   PlayObj = car;
+  faded_.clear();
   Transform* root = car->transform();
   GhostRacer* racer = car->AddComponent<GhostRacer>();
   PlayRacer = racer;
@@ -263,7 +284,7 @@ void RaceRecorder::GetReady(GameObject* car) {
       dropped.push_back(child->gameObject());
   for (GameObject* g : dropped) DestroyImmediate(g);
   Skidmarks::ClearAll();
-  if (GameObject* smokeTmpl = SmokePref.get()) {
+  if (GameObject* smokeTmpl = Pref(&RaceRecorder::SmokePref)) {
     GameObject* smoke = platform::Instantiate(smokeTmpl, root, false);
     smoke->transform()->SetLocalPosition({0, 0, -1.5f});
     smoke->SetActive(true);
@@ -346,4 +367,153 @@ Sequence RaceRecorder::PlayBack() {
     racer->SetBrakeLight(false);
   }
   StopPlay();
+}
+
+void RaceRecorder::EnableReplay() {
+  if (!Enabled) return;
+  PlayList = RecList;  // recording has stopped by now: a copy is the same run
+  hasRec = true;
+  Scores = RaceEnvironment::RaceScore;
+  Name = MyPlayerPrefs::GetString(ProgressKeys::CurentName, "");
+  if (const CarManager* car = CarManager::Instance) {
+    CarId = car->Car_ID;
+    WheelId = car->Wheel_ID;
+    PaintId = car->Paint_ID;
+  }
+}
+
+void RaceRecorder::DisableReplay() {
+  Scores = CarId = PaintId = WheelId = 0;
+  Name.clear();
+  hasRec = false;
+}
+
+void RaceRecorder::RePlay() {
+  if (Enabled) StartSequence(GoReplay());
+}
+
+Sequence RaceRecorder::GoReplay() {
+  if (!Enabled) co_return;
+  if (!GameGUI::Instance) {
+    Log::Warning("replay: there is no race HUD; nothing to replay");
+    co_return;
+  }
+  CarManager* car = CarManager::Instance;
+  if (!car) {
+    Log::Warning("replay: the race has no player's car to replay");
+    co_return;
+  }
+  EnableReplay();
+  HideRace();
+  OpenViewer();
+  GetReady(car->gameObject());
+  FilmPlayedCar();
+}
+
+bool RaceRecorder::WatchRun() {
+  if (!Enabled) return false;
+  GameGUI* hud = GameGUI::Instance;
+  GameObject* played = PlayObj.get();
+  if (!hud || !played) {
+    Log::Error(hud ? "replay: the run has no car to play on (is its car in the catalogue?)"
+                   : "replay: the track has no race HUD to open the replay in");
+    return false;
+  }
+  if (CarManager* car = CarManager::Instance; car && car->gameObject() != played) platform::Destroy(car->gameObject());
+  LookSolid();  // alone on the track now, watched rather than raced against
+  HideRace();
+  OpenViewer();
+  FilmPlayedCar();
+  // Only the drone is heard (its own sound starts after this).
+  for (AudioSource* s : FindObjectsOfType<AudioSource>()) s->volume = 0;
+  return true;
+}
+
+void RaceRecorder::HideRace() {
+  if (GameGUI* hud = GameGUI::Instance) {
+    if (GameObject* controls = hud->ControlsCanvas.get()) controls->SetActive(false);
+    hud->gameObject()->SetActive(false);  // the results panel, a child of the HUD, goes with it
+  }
+}
+
+// A ghost must never pass for a second car on the track: it is seen through and not heard.
+// Every renderer gets its own copies of its materials, so the player's car of the same model
+// keeps its paint.
+void RaceRecorder::LookLikeAGhost(GameObject* car) {
+  for (MeshRenderer* r : car->GetComponentsInChildren<MeshRenderer>(true)) {
+    for (Material* m : r->materials()) {
+      if (!m) continue;
+      faded_.push_back({Ref<Material>(m), m->blend, m->color.a, m->renderQueue});
+      m->blend = Material::Blend::Transparent;
+      m->color.a *= kGhostOpacity;
+      m->renderQueue = std::max(m->renderQueue, 3000);
+    }
+  }
+  for (AudioSource* s : car->GetComponentsInChildren<AudioSource>(true)) {
+    s->Stop();
+    s->mute = true;
+  }
+}
+
+void RaceRecorder::LookSolid() {
+  for (const Faded& f : faded_) {
+    if (Material* m = f.material.get()) {
+      m->blend = f.blend;
+      m->color.a = f.alpha;
+      m->renderQueue = f.renderQueue;
+    }
+  }
+  faded_.clear();
+}
+
+GameObject* RaceRecorder::Pref(Ref<GameObject> RaceRecorder::*field) {
+  if (GameObject* tmpl = (this->*field).get()) return tmpl;
+  GameObject* own = Resources::Load(kTemplate);
+  const RaceRecorder* fresh = own ? own->GetComponent<RaceRecorder>() : nullptr;
+  if (fresh && fresh != this) this->*field = fresh->*field;
+  return (this->*field).get();
+}
+
+void RaceRecorder::OpenViewer() {
+  GameObject* tmpl = Pref(&RaceRecorder::RePlayPref);
+  if (!tmpl) {
+    Log::Warning("replay: the recorder has no replay viewer template; the run plays without controls");
+    return;
+  }
+  platform::Instantiate(tmpl)->set_name("ReplayViewer");
+}
+
+void RaceRecorder::FilmPlayedCar() {
+  Transform* target = PlayRacer.get() ? PlayRacer->transform() : PlayObj.get() ? PlayObj->transform() : nullptr;
+  ChaseCamera* chase = ChaseCamera::Current();
+  if (!chase) chase = FindObjectOfType<ChaseCamera>();
+  DroneCamera* drone = nullptr;
+  if (GameObject* tmpl = Resources::Load(DroneCamera::kTemplate)) {
+    GameObject* rig = platform::Instantiate(tmpl);
+    drone = rig->GetComponentInChildren<DroneCamera>();
+    if (!drone) {
+      Log::Error("replay: the \"DroneCamera\" template has no drone camera on it");
+      platform::Destroy(rig);
+    }
+  } else if (!g_noDroneLogged) {
+    g_noDroneLogged = true;
+    Log::Warning("replay: there is no \"DroneCamera\" template; the race camera follows the played car");
+  }
+  if (drone) {
+    drone->Target = target;
+    Transform* mount = drone->CameraPos.get() ? drone->CameraPos.get() : drone->transform();
+    if (chase) {
+      if (Transform* pivot = chase->pivot.get()) {
+        pivot->SetParent(mount, false);
+        pivot->SetLocalPosition({0, 0, 0});
+        pivot->SetLocalRotation(Quaternion());
+      }
+      chase->set_enabled(false);
+    }
+  } else if (chase && target) {
+    chase->target = target;
+    chase->Snap();
+  }
+  if (Drift_Score* scorer = Drift_Score::Instance) scorer->set_enabled(false);
+  BlockActivator::DeActivate();
 }

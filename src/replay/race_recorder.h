@@ -1,13 +1,15 @@
 #pragma once
 // The race recorder: samples the player's car during a race into frames, keeps the run in
 // memory and writes it as a record file (returning its ghost text); reads a record file back
-// and plays its frames on a car object, the ghost beside the player.
+// and plays its frames on a car object: the ghost beside the player, or a car in the replay
+// viewer (the race just driven, or a run read from a file) filmed by the drone camera.
 #include <string>
 #include <vector>
 
 #include "platform/events.h"
 #include "platform/gameobject.h"
 #include "platform/object.h"
+#include "platform/render/material.h"
 #include "replay/record_file.h"
 
 class GhostRacer;
@@ -43,6 +45,7 @@ class RaceRecorder : public platform::Component {
   bool isRec = false;
   bool isPlay = false;
   platform::Ref<platform::GameObject> SmokePref;  // tyre smoke put behind a played car
+  platform::Ref<platform::GameObject> RePlayPref;  // the replay viewer panel (UIReplay)
   platform::Ref<platform::GameObject> PlayObj;    // the car that is played
   platform::Ref<GhostRacer> PlayRacer;            // its ghost component
   int PlayIdx = 0;                                // the frame playback starts from / has reached
@@ -71,8 +74,25 @@ class RaceRecorder : public platform::Component {
   // Puts the played car on frame `idx` (clamped to the list); playing goes on from there.
   void VideoPos(int idx);
   float VideoProgress() const;
-  // Removes the recorder's object when one exists.
+  // Makes the run just recorded playable: PlayList is RecList, the header fields come from
+  // the race and the player's car. DisableReplay forgets the playable run.
+  void EnableReplay();
+  void DisableReplay();
+  // Switches the race scene into the replay of the race just finished: starts GoReplay.
+  void RePlay();
+  // Only while a race HUD exists: hides it and the driving controls, opens the viewer, makes
+  // the player's own car the played car and has the drone camera film it.
+  platform::Sequence GoReplay();
+  // The same for a run loaded from a file, once the race HUD of its track has made the ghost
+  // of it: the player's car goes, the ghost is the played car, and every sound but the
+  // drone's is muted. False (and a log line) when there is no HUD or no played car.
+  bool WatchRun();
+  // Removes the recorder's object when one exists. From then on Instance makes a new one,
+  // though the old object only goes at the end of the frame.
   static void Destroy();
+
+  // How long LoadRecord reads (seconds of real time) before it lets a frame go by.
+  float LoadPause = 0.1f;
 
   void Awake() override;
   void OnDestroy() override;
@@ -82,5 +102,21 @@ class RaceRecorder : public platform::Component {
   platform::Sequence Recording();
   platform::Sequence PlayBack();
   void PlaceOn(const RecPos& frame);
+  // The template in `field`; when the scene change that this recorder survived unloaded it,
+  // the same field of a fresh "RaceRecorder" template.
+  platform::GameObject* Pref(platform::Ref<platform::GameObject> RaceRecorder::*field);
+  // The ghost beside the player is seen through; the car of a watched run is solid again.
+  void LookLikeAGhost(platform::GameObject* car);
+  void LookSolid();
+  void HideRace();
+  void OpenViewer();
+  void FilmPlayedCar();
   platform::SequenceHandle playing_;
+  struct Faded {
+    platform::Ref<platform::Material> material;
+    platform::Material::Blend blend;
+    float alpha;
+    int renderQueue;
+  };
+  std::vector<Faded> faded_;  // the ghost's materials as they were
 };

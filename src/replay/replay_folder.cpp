@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <system_error>
 #include <vector>
 
@@ -40,21 +41,54 @@ std::string FreePath(const std::string& folder, const std::string& fileName) {
   return path.string();
 }
 
-int Prune(const std::string& folder, int keep) {
+namespace {
+// The record files of a folder, oldest first; false when the folder cannot be listed.
+bool Records(const std::string& folder, std::vector<fs::path>& records) {
   std::error_code ec;
-  std::vector<fs::path> records;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path& p = it->path();
     if (p.extension() == kExtension && it->is_regular_file(ec)) records.push_back(p);
   }
   if (ec) {
     Log::Warning(Str("replays: cannot list ", folder, ": ", ec.message()));
-    return 0;
+    return false;
   }
-  if (static_cast<int>(records.size()) <= keep) return 0;
   std::sort(records.begin(), records.end(),
             [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+  return true;
+}
+}  // namespace
+
+std::optional<RunName> ParseFileName(const std::string& fileName) {
+  // The track is the longest middle part, so a track name with "_car" in it still parses.
+  static const std::regex pattern(
+      R"(^(\d{4}-\d{2}-\d{2})_(\d{2})-(\d{2})-(\d{2})_(.+)_car(-?\d{1,9})_(-?\d{1,9})(_\d+)?\.rec$)");
+  std::smatch m;
+  const std::string name = fs::path(fileName).filename().string();
+  if (!std::regex_match(name, m, pattern)) return std::nullopt;
+  RunName run;
+  run.when = Str(m[1].str(), " ", m[2].str(), ":", m[3].str(), ":", m[4].str());
+  run.track = m[5].str();
+  run.carId = std::stoi(m[6].str());
+  run.score = std::stoi(m[7].str());
+  return run;
+}
+
+std::vector<std::string> Newest(const std::string& folder) {
+  std::vector<fs::path> records;
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec) || !Records(folder, records)) return out;
+  for (auto it = records.rbegin(); it != records.rend(); ++it) out.push_back(it->string());
+  return out;
+}
+
+int Prune(const std::string& folder, int keep) {
+  std::vector<fs::path> records;
+  if (!Records(folder, records)) return 0;
+  if (static_cast<int>(records.size()) <= keep) return 0;
   int removed = 0;
+  std::error_code ec;
   const std::size_t excess = records.size() - static_cast<std::size_t>(std::max(keep, 0));
   for (std::size_t i = 0; i < excess; ++i) {
     if (fs::remove(records[i], ec))

@@ -232,6 +232,31 @@ TEST_F(AdsTest, PublisherButtonsAskTheHostAndHideOnMinusOne) {
   EXPECT_EQ(host->calls.size(), before + 1);
 }
 
+TEST_F(AdsTest, TheSimulatedHostAnswersTheButtonsByNameOnTheNextFrame) {
+  Application::set_platform(RuntimePlatform::Android);
+  HostActivity::Install(std::make_unique<SimulatedHost>());
+  Bridge();
+  GameObject* canvas = content::ui::MakeCanvas("Canvas", nullptr);
+  GameObject* email = content::ui::UIObject("Service_Mail", canvas->transform());
+  Text* label = content::ui::MakeText("Text", email->transform(), "", 16, {0.5f, 0.5f}, {300, 30});
+  email->AddComponent<EmailManager>();
+  EXPECT_EQ(label->text, "") << "not answered within the asking frame";
+  Step();
+  Step();
+  EXPECT_EQ(label->text, "客服邮箱：service@" + EmailManager::MailDomain);
+  // The calls go out in the order the game makes them.
+  auto recording = std::make_unique<RecordingHost>();
+  RecordingHost* host = recording.get();
+  HostActivity::Install(std::move(recording));
+  ADSS::Instance->ShowCarrerAD();
+  ADSS::Instance->ShowAddCRAD();
+  ADSS::Instance->GameExit();
+  ASSERT_EQ(host->calls.size(), 3u);
+  EXPECT_EQ(host->calls[0].method, "ShowCarrerAD");
+  EXPECT_EQ(host->calls[1].method, "ShowAddCRAD");
+  EXPECT_EQ(host->calls[2].method, "GameExit");
+}
+
 TEST_F(AdsTest, TheRatePromptIsForPhonesAndWaitsForTheGarage) {
   EXPECT_EQ(RateUs::Show(0), nullptr) << "the desktop is never asked";
   Application::set_platform(RuntimePlatform::Android);

@@ -18,6 +18,7 @@
 #include "platform/vehicle/drift_bot.h"
 #include "platform/vehicle/player_input.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/wall_hits.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -79,9 +80,9 @@ TEST_F(FreeDriveTest, DrivingIntoTheBarrierRaisesOneHitWithASensibleContact) {
   for (int i = 0; i < 240; ++i) {
     vc->input = {1, 0, i < 80 ? 1.0f : 0.0f, 0};
     Step(1);
-    if (car->GetComponent<content::WallHitCounter>()->hits > 0) break;
+    if (car->GetComponent<WallHitCounter>()->hits > 0) break;
   }
-  EXPECT_EQ(car->GetComponent<content::WallHitCounter>()->hits, 1);
+  EXPECT_EQ(car->GetComponent<WallHitCounter>()->hits, 1);
   ASSERT_TRUE(first->seen);
   EXPECT_LT(std::fabs(first->normal.y), 0.3f);                    // a wall, not the floor
   EXPECT_GT(Vec3::Magnitude(first->impulse), 100.0f);             // a 1250 kg car at speed

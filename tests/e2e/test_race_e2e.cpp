@@ -24,6 +24,7 @@
 #include "platform/time.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
+#include "race/race_finish.h"
 #include "race/drift_score.h"
 #include "race/game_gui.h"
 #include "race/race_catalogue.h"
@@ -153,15 +154,15 @@ TEST_F(RaceStartTest, BotDrivesATimedRaceFromTheGarageToTheResults) {
   EXPECT_EQ(RaceEnvironment::isWin, RaceEnvironment::RaceScore >= RaceEnvironment::Score);
   EXPECT_NEAR(gui->ElapsetTime, kRaceSeconds, 0.5);
   EXPECT_EQ(RunReport::Has("finished_by"), true);
-  auto* panel = gui->FinishScreen()->GetComponent<content::FinishPanel>();
+  auto* panel = gui->FinishScreen()->GetComponent<RaceFinish>();
   ASSERT_NE(panel, nullptr);
   Step(2);
-  EXPECT_EQ(panel->WinMoney, RaceEnvironment::RaceCredits + (RaceEnvironment::isWin ? RaceEnvironment::Credits : 0));
+  EXPECT_EQ(panel->WinMoney(), RaceEnvironment::RaceCredits + (RaceEnvironment::isWin ? RaceEnvironment::Credits : 0));
   // Back to the garage: the race pays once.
   const int before = GameManager::Instance->Player_Money();
   panel->Exit();
   panel->Exit();
-  EXPECT_EQ(GameManager::Instance->Player_Money(), before + panel->WinMoney);
+  EXPECT_EQ(GameManager::Instance->Player_Money(), before + panel->WinMoney());
   ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == "main_menu"; }, 60 * 5));
   EXPECT_FALSE(RaceEnvironment::isRace);
 }
@@ -208,7 +209,7 @@ TEST_F(RaceStartTest, EveryFinishedRaceKeepsItsRecordFile) {
     const Vector3 end = CarManager::Instance->transform()->position();
     EXPECT_LT(glm::length(record.frames.back().Pos - end), 3.0f) << "the last frame is where the car stopped";
 
-    GameEnvironment::LoadLevel("main_menu", "", nullptr);
+    gui->FinishScreen()->GetComponent<RaceFinish>()->Exit();  // it froze the race
     ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == "main_menu"; }, 60 * 5));
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir() / "replays"), {}), 2);

@@ -57,8 +57,42 @@ TEST_F(GarageTest, EveryCatalogueCarIsADrivableCarOfItsOwn) {
     EXPECT_EQ(vc->params.drive, want);
     EXPECT_EQ(cm->WheelMounts().size(), 4u);
     ASSERT_NE(cm->Car_Body_Material.get(), nullptr);
-    ASSERT_NE(tmpl->GetComponent<Vehicle_Info>(), nullptr);
+    auto* info = tmpl->GetComponent<Vehicle_Info>();
+    ASSERT_NE(info, nullptr);
     ExpectLayer(tmpl, 8);
+    // The parts the garage reaches by name: paint goes to the materials whose names extend
+    // the body material's (body, extras, kits, pop-up pods), never to trim, glass or lamps.
+    const std::string bodyName = cm->Car_Body_Material->name();
+    auto material = [&](const char* child) -> const Material* {
+      Transform* t = tmpl->transform()->FindDeep(child);
+      auto* r = t ? t->gameObject()->GetComponent<MeshRenderer>() : nullptr;
+      return r ? r->sharedMaterial() : nullptr;
+    };
+    auto painted = [&](const Material* m) {
+      return m && m->name().size() > bodyName.size() && m->name().rfind(bodyName, 0) == 0;
+    };
+    for (const char* part : {"Body Mesh", "Extras Mesh", "Kit_Sport", "Kit_Wide"})
+      EXPECT_TRUE(painted(material(part))) << part;
+    EXPECT_EQ(material("Trim Mesh"), cm->Car_Body_Material.get()) << "the trim is the body material itself";
+    for (const char* part : {"Glass Mesh", "Lights Mesh", "Kit_Sport Trim", "Kit_Wide Trim"}) {
+      ASSERT_NE(material(part), nullptr) << part;
+      EXPECT_FALSE(painted(material(part))) << part;
+    }
+    EXPECT_EQ(material("Livery Mesh"), info->Car_Body.get()) << "liveries go on the decal surface";
+    EXPECT_EQ(material("Body Mesh"), info->Car_Color.get());
+    EXPECT_EQ(material("Dirt Mesh"), info->Dirt_Material.get());
+    ASSERT_NE(cm->StopLight.get(), nullptr);
+    ASSERT_NE(cm->FrontLight.get(), nullptr);
+    EXPECT_NE(cm->StopLight->GetComponent<MeshRenderer>(), nullptr);
+    EXPECT_NE(cm->FrontLight->GetComponent<MeshRenderer>(), nullptr);
+    GameObject* kits = info->Body_Tuneable.get();
+    ASSERT_NE(kits, nullptr);
+    ASSERT_EQ(kits->transform()->childCount(), 3);
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(kits->transform()->GetChild(k)->gameObject()->CompareTag("Bodykit")) << k;
+    for (GameObject* mount : cm->WheelMounts()) {
+      ASSERT_NE(mount, nullptr);
+      EXPECT_EQ(mount->transform()->childCount(), 1) << mount->name() << " carries the default wheel";
+    }
     // A look of its own: proportions and default paint.
     const Vector3 size = vc->params.bodySize;
     char key[96];

@@ -66,9 +66,11 @@ class OnlineTest : public EngineTest {
     EngineTest::TearDown();
   }
 
-  // The game's service object, made as the boot scene makes it, with --service at the double.
-  UserService* StartService() {
-    platform::LaunchOptions::Current().service = service.base();
+  // The game's service object, made as the boot scene makes it, with --service at the double
+  // (or at another service's address).
+  UserService* StartService() { return StartServiceAt(service.base()); }
+  UserService* StartServiceAt(const std::string& base) {
+    platform::LaunchOptions::Current().service = base;
     platform::GameObject* tmpl = platform::Resources::Load(UserService::kTemplate);
     EXPECT_NE(tmpl, nullptr);
     if (!tmpl) return nullptr;

@@ -1,7 +1,8 @@
 // The race tracks: their shape, what every track scene carries, the catalogue's scene names,
-// and that the bot can drift a whole lap of each.
+// and that the bot can drift a whole lap of each, off the barriers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -18,6 +19,7 @@
 #include "platform/vehicle/drift_bot.h"
 #include "platform/vehicle/vehicle_builder.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/wall_hits.h"
 #include "platform/vehicle/wheel_collider.h"
 #include "race/car_spawn.h"
 #include "race/course.h"
@@ -31,6 +33,9 @@ using namespace platform;
 
 namespace {
 
+// Height between a bridge's road and the road it crosses: room for a car and its camera.
+constexpr float kBridgeClearance = 4.5f;
+
 float Radius(const Vector3& a, const Vector3& b, const Vector3& c) {
   const float ab = Vec3::Distance(a, b), bc = Vec3::Distance(b, c), ca = Vec3::Distance(c, a);
   const float area = std::fabs((b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x)) * 0.5f;
@@ -38,8 +43,9 @@ float Radius(const Vector3& a, const Vector3& b, const Vector3& c) {
 }
 
 // Every bend holds a slide (no kink tighter than the track is wide) and no two parts of the
-// loop come so close that their barriers touch.
-TEST(TrackShape, BendsAreOpenEnoughAndTheLoopNeverCrossesItself) {
+// loop come so close that their barriers touch, but where one passes over the other on a
+// bridge high enough to drive under.
+TEST(TrackShape, BendsAreOpenEnoughAndTheLoopCrossesItselfOnlyOnABridge) {
   ASSERT_GE(content::TrackDesigns().size(), 2u);
   for (const content::TrackDesign& d : content::TrackDesigns()) {
     SCOPED_TRACE(d.name);
@@ -53,17 +59,37 @@ TEST(TrackShape, BendsAreOpenEnoughAndTheLoopNeverCrossesItself) {
                                              c[static_cast<std::size_t>((i + 3) % n)]));
     }
     EXPECT_GT(length, 600.0f) << "a lap long enough for a few bends";
-    EXPECT_LT(length, 1600.0f);
+    EXPECT_LT(length, 2000.0f) << "the long coast road included";
     EXPECT_GT(minRadius, d.width * 0.7f);
     float minGap = 1e9f;
     for (int i = 0; i < n; i += 2)
       for (int j = i + 1; j < n; j += 2) {
         const float along = 2.0f * static_cast<float>(std::min(j - i, n - (j - i)));
-        if (along > 2 * d.width + 10)
-          minGap = std::min(minGap, Vec3::Distance(c[static_cast<std::size_t>(i)], c[static_cast<std::size_t>(j)]));
+        const Vector3& a = c[static_cast<std::size_t>(i)];
+        const Vector3& b = c[static_cast<std::size_t>(j)];
+        const bool bridged = std::fabs(a.y - b.y) > kBridgeClearance;
+        if (along > 2 * d.width + 10 && !bridged) minGap = std::min(minGap, Vec3::Distance(a, b));
       }
     EXPECT_GT(minGap, d.width + 4.0f);
   }
+}
+
+// The figure of eight really crosses itself, and there the upper road clears the lower one.
+TEST(TrackShape, TheFigureOfEightCrossesItselfOnABridge) {
+  const content::TrackDesign* d = content::FindTrackDesign("Track_Crossover");
+  ASSERT_NE(d, nullptr);
+  const auto c = content::SampleClosedCurve(d->controlPoints, 2.0f);
+  const int n = static_cast<int>(c.size());
+  float closest = 1e9f, rise = 0;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + n / 4; j < i + 3 * n / 4; ++j) {
+      const Vector3& a = c[static_cast<std::size_t>(i)];
+      const Vector3& b = c[static_cast<std::size_t>(j % n)];
+      if (const float flat = std::hypot(a.x - b.x, a.z - b.z); flat < closest)
+        closest = flat, rise = std::fabs(a.y - b.y);
+    }
+  EXPECT_LT(closest, 2.0f) << "the two halves meet in plan";
+  EXPECT_GT(rise, kBridgeClearance) << "one above the other";
 }
 
 class TrackSceneTest : public slipangle_test::EngineTest {
@@ -224,27 +250,68 @@ TEST_F(TrackSceneTest, AKnockedConeOnARealTrackReturnsHome) {
   EXPECT_EQ(track->version(), trackVersion) << "the track itself is never moved";
 }
 
-// The bot drifts a whole lap without being stuck against a barrier: the tracks are drivable,
-// not just well-formed. It runs on the three tracks with the tightest bends (the other three
-// are wider and more open, and a lap of each costs several seconds under the sanitizers).
+// Where the road's surface is under `p` by the track's design: the centre line's height
+// there, tilted by the bank across the road. `near` is a centre-line sample close to `p` (on
+// the right part of a loop that crosses itself).
+float DesignedRoadHeight(const content::BuiltTrack& t, int near, const Vector3& p) {
+  const auto& c = t.centerLine;
+  const int n = static_cast<int>(c.size());
+  float best = 1e9f, height = 0;
+  for (int k = -6; k <= 6; ++k) {
+    const int i = ((near + k) % n + n) % n, j = (i + 1) % n;
+    const Vector3 a = c[static_cast<std::size_t>(i)], b = c[static_cast<std::size_t>(j)];
+    const Vector3 ab(b.x - a.x, 0, b.z - a.z), ap(p.x - a.x, 0, p.z - a.z);
+    const float s = std::clamp(Vec3::Dot(ap, ab) / std::max(1e-6f, Vec3::Dot(ab, ab)), 0.0f, 1.0f);
+    const Vector3 foot = ap - ab * s;
+    if (Vec3::Magnitude(foot) >= best) continue;
+    best = Vec3::Magnitude(foot);
+    const float lateral = Vec3::Dot(foot, Vec3::Normalized(Vec3::Cross(Vec3::up, ab)));
+    const float bank = t.bank.empty()
+                           ? 0.0f
+                           : t.bank[static_cast<std::size_t>(i)] +
+                                 (t.bank[static_cast<std::size_t>(j)] - t.bank[static_cast<std::size_t>(i)]) * s;
+    height = a.y + (b.y - a.y) * s - std::tan(bank) * lateral;
+  }
+  return height;
+}
+
+// Counts the car body's touches of the ground (road, hills): each would cost drift points.
+class GroundScrapes : public Component {
+ public:
+  SA_COMPONENT(GroundScrapes)
+  int count = 0;
+  void OnCollisionEnter(const Collision& c) override {
+    if (c.gameObject && c.gameObject->CompareTag("Ground")) ++count;
+  }
+};
+
+// The bot drifts a whole lap of every track without being stuck against a barrier and with
+// hardly a touch of one: the tracks are drivable, not just well-formed. On the way its tyres
+// run on the road as designed, up every climb and down every fall (the physics follows the
+// road's heights and banking) and the body never scrapes the road, even over a crest.
 class TrackLapTest : public slipangle_test::EngineTest, public testing::WithParamInterface<std::string> {};
 
-TEST_P(TrackLapTest, BotDriftsALap) {
+TEST_P(TrackLapTest, BotDriftsALapOffTheBarriers) {
   engine().AddModule<PhysicsModule>();
   const content::TrackDesign* d = content::FindTrackDesign(GetParam());
   ASSERT_NE(d, nullptr);
   content::BuiltTrack track = content::BuildTrackOf(*d);
   GameObject* car = BuildVehicle(CarParams{}, "Car");
   for (WheelCollider* w : car->GetComponentsInChildren<WheelCollider>(true)) w->rayLayerMask &= ~(1u << content::kLayerProps);
+  auto* walls = car->AddComponent<WallHitCounter>();
+  auto* scrapes = car->AddComponent<GroundScrapes>();
+  const auto wheels = car->GetComponentsInChildren<WheelCollider>();
   GameObject* spawn = GameObject::Find(d->name + "/Car_Spawn_Position");
   ASSERT_NE(spawn, nullptr);
   car->transform()->SetPositionAndRotation(spawn->transform()->position() + Vector3(0, 0.5f, 0), spawn->transform()->rotation());
   auto* bot = car->AddComponent<DriftBot>();
   bot->path = track.centerLine;
+  bot->halfWidth = d->width * 0.5f;
   auto* vc = car->GetComponent<VehicleController>();
   const int n = static_cast<int>(track.centerLine.size());
-  int progressed = 0, last = -1;
+  int progressed = 0, last = -1, grounded = 0, offTheRoad = 0;
   double drifting = 0;
+  float highest = -1e9f, worst = 0;
   const int maxFrames = static_cast<int>(track.length / 12.0f * 60);  // at least 43 km/h on average
   for (int f = 0; f < maxFrames && progressed < n; ++f) {
     Step(1);
@@ -257,13 +324,30 @@ TEST_P(TrackLapTest, BotDriftsALap) {
     }
     last = i;
     if (std::fabs(vc->driftAngle()) > 0.25f && vc->direction() > 0) drifting += kFrame;
+    for (const WheelCollider* w : wheels) {
+      if (!w->isGrounded()) continue;
+      ++grounded;
+      const Vector3 p = w->contactPoint();
+      const float off = std::fabs(p.y - DesignedRoadHeight(track, i, p));
+      worst = std::max(worst, off);
+      if (off > 0.12f) ++offTheRoad;  // a banked road twists between samples by a few cm
+      highest = std::max(highest, p.y);
+    }
   }
   EXPECT_GE(progressed, n) << "lap not done; recoveries " << bot->recoveries();
-  EXPECT_LE(bot->recoveries(), 2);
+  float top = 0;  // the design's, not the built road's: a flattened road falls short of it
+  for (const Vector3& p : d->controlPoints) top = std::max(top, p.y);
+  EXPECT_GT(grounded, 0);
+  EXPECT_EQ(offTheRoad, 0) << "the tyres left the designed road surface by up to " << worst << " m";
+  EXPECT_GT(highest, top - 1.0f) << "the car climbed to the top of the road";
+  EXPECT_EQ(scrapes->count, 0) << "the body touched the road";
+  EXPECT_EQ(bot->recoveries(), 0) << "never stuck";
+  // A lap of the narrowest track, 12 m between the barriers, takes a few brushes at most.
+  EXPECT_LE(walls->hits, 6) << "off the barriers, but for a brush now and then";
   EXPECT_GT(drifting, 5.0) << "bends that invite a slide";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, TrackLapTest, testing::Values("Track_Harbour", "Track_City", "Track_Mountain"),
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackLapTest, testing::ValuesIn(content::RaceTrackScenes()),
                          [](const testing::TestParamInfo<std::string>& i) { return i.param; });
 
 }  // namespace

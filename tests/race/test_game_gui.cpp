@@ -12,6 +12,7 @@
 #include "platform/time.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/player_input.h"
+#include "race/race_finish.h"
 #include "race/apply_drift_points.h"
 #include "race/lap_counter.h"
 #include "race_hud_fixture.h"
@@ -221,7 +222,7 @@ TEST_F(GameGuiTest, ASecondFinishIsIgnored) {
   EXPECT_EQ(RaceEnvironment::RaceScore, 300);
   EXPECT_EQ(gui->FinishScreen(), screen);
   Step(2);
-  EXPECT_EQ(FindObjectsOfType<content::FinishPanel>().size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<RaceFinish>().size(), 1u);
 }
 
 TEST_F(GameGuiTest, FinishBeforeTheStartDoesNothing) {

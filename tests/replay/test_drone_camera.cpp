@@ -22,7 +22,7 @@
 #include "race/game_gui.h"
 #include "race/race_catalogue.h"
 #include "race/race_launch.h"
-#include "replay/bot_race_fixture.h"
+#include "e2e/bot_race_fixture.h"
 #include "replay/drone_camera.h"
 #include "replay/tech1.h"
 #include "support/engine_fixture.h"

@@ -9,15 +9,17 @@
 
 #include "career/challenge_level.h"
 #include "content/content.h"
+#include "content/hud/race_hud.h"
 #include "core/game_environment.h"
+#include "e2e/bot_race_fixture.h"
 #include "garage/car_manager.h"
 #include "platform/engine.h"
 #include "platform/render/render_module.h"
 #include "platform/run_report.h"
 #include "platform/scene.h"
+#include "race/race_finish.h"
 #include "race/game_gui.h"
 #include "race/race_launch.h"
-#include "replay/bot_race_fixture.h"
 #include "replay/ghost_racer.h"
 #include "replay/race_recorder.h"
 #include "replay/record_file.h"
@@ -28,19 +30,7 @@ using namespace platform;
 
 namespace {
 
-class GhostRaceEndToEnd : public slipangle_test::BotRaceTest {
- protected:
-  static constexpr double kRaceSeconds = 6.0;
-  // From the go to the results, the race's clock cut short.
-  nlohmann::json RunToTheFinish() {
-    EXPECT_TRUE(StepUntil([] { return RaceEnvironment::isStart && Challenge_Level::Instance; }, 60 * 12));
-    if (!Challenge_Level::Instance) return nullptr;
-    Challenge_Level::Instance->TimeLeft = RaceTimeSpan::FromSeconds(kRaceSeconds);
-    GameGUI* gui = GameGUI::Instance;
-    EXPECT_TRUE(StepUntil([&] { return gui->FinishScreen() != nullptr; }, static_cast<int>(60 * (kRaceSeconds + 2))));
-    return nlohmann::json::parse(RunReport::ToJson());
-  }
-};
+class GhostRaceEndToEnd : public slipangle_test::BotRaceTest {};
 
 TEST_F(GhostRaceEndToEnd, TheKeptRunOfARaceIsRacedAgainstAsTheOnlineOpponent) {
   ASSERT_TRUE(RaceLaunch::StartRace(8, 0));
@@ -53,7 +43,8 @@ TEST_F(GhostRaceEndToEnd, TheKeptRunOfARaceIsRacedAgainstAsTheOnlineOpponent) {
   ASSERT_TRUE(LoadRecordFile(file, kept, error)) << error;
   ASSERT_GT(kept.frames.size(), 10u);
 
-  GameEnvironment::LoadLevel("main_menu", "", nullptr);
+  // Back to the garage by the results panel, which froze the race.
+  GameGUI::Instance->FinishScreen()->GetComponent<RaceFinish>()->Exit();
   ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == "main_menu"; }, 60 * 5));
   RunReport::Reset();
   int started = -1;
@@ -95,6 +86,35 @@ TEST_F(GhostRaceEndToEnd, AGhostFileThatCannotBeReadStartsNoRace) {
   RaceLaunch::StartRaceAgainst(40, 0, (dir.path() / "none").string(), [&](bool ok) { started = ok; });
   ASSERT_TRUE(StepUntil([&] { return started >= 0; }, 60));
   EXPECT_EQ(started, 0);
+  Step(30);
+  EXPECT_FALSE(RaceEnvironment::isRace);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "main_menu");
+}
+
+// The ghost is read a slice at a time. A recorder removed before it is done (another start
+// from the menu removes it) ends a command-line start with the reason instead of leaving it
+// waiting for ever.
+TEST_F(GhostRaceEndToEnd, ARecorderRemovedWhileItReadsTheGhostEndsTheStartWithTheReason) {
+  slipangle_test::TempDir dir;
+  const std::string file = (dir.path() / "ghost.rec").string();
+  std::vector<RecPos> frames(600);
+  std::string error;
+  ASSERT_TRUE(SaveRecordFile(file, WriteRecord(RecordHeader{}, frames), error)) << error;
+  RaceRecorder* rec = RaceRecorder::Instance;
+  ASSERT_NE(rec, nullptr);
+  rec->LoadPause = 0;  // a frame of the file per frame of the game
+  DontDestroyOnLoad(rec->gameObject());
+  RunReport::Reset();
+  LaunchOptions::Current().race = 40;
+  LaunchOptions::Current().ghost = file;
+  SceneManager::LoadScene("main_menu");  // the command line starts from the menu
+  ASSERT_TRUE(StepUntil([&] { return !rec->PlayList.empty(); }, 10));
+  EXPECT_LT(rec->PlayList.size(), frames.size()) << "still reading";
+  RaceRecorder::Destroy();
+  EXPECT_EQ(RaceRecorder::Current(), nullptr) << "forgotten at once, though its object goes at the end of the frame";
+  ASSERT_TRUE(StepUntil([] { return RunReport::failed(); }, 10)) << "the start ends instead of waiting";
+  EXPECT_NE(RunReport::exitReason().find("the recorder was removed while it read the ghost"), std::string::npos)
+      << RunReport::exitReason();
   Step(30);
   EXPECT_FALSE(RaceEnvironment::isRace);
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "main_menu");

@@ -2,6 +2,7 @@
 // the ghost car beside the player in a real race.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +11,12 @@
 
 #include "core/my_player_prefs.h"
 #include "core/progress_keys.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
 #include "platform/render/renderers.h"
 #include "platform/time.h"
 #include "platform/vehicle/chase_camera.h"
@@ -425,6 +428,30 @@ TEST_F(GhostRaceTest, TheLoadedRunRacesBesideThePlayerAsACarWithoutPhysics) {
   EXPECT_NE(racer->FL.get(), nullptr);
   EXPECT_NE(racer->PSSmoke.get(), nullptr);
   EXPECT_EQ(racer->BreakLight.get(), look->StopLight.get());
+  // Seen through and silent, so it never passes for a second car on the track; the player's
+  // car of the same model keeps its own solid paint and its engine.
+  auto blends = [](GameObject* car) {
+    std::vector<const Material*> out;
+    for (MeshRenderer* r : car->GetComponentsInChildren<MeshRenderer>(true))
+      for (const auto& m : r->sharedMaterials)
+        if (m.get()) out.push_back(m.get());
+    return out;
+  };
+  const std::vector<const Material*> ghostLook = blends(ghost), playerLook = blends(player->gameObject());
+  ASSERT_FALSE(ghostLook.empty());
+  for (const Material* m : ghostLook) {
+    EXPECT_EQ(m->blend, Material::Blend::Transparent) << m->name();
+    EXPECT_LT(m->color.a, 0.5f) << m->name();
+    EXPECT_EQ(std::count(playerLook.begin(), playerLook.end(), m), 0) << "a material of its own: " << m->name();
+  }
+  EXPECT_GT(std::count_if(playerLook.begin(), playerLook.end(),
+                          [](const Material* m) { return m->blend == Material::Blend::Opaque && m->color.a == 1; }),
+            0);
+  Step(3);
+  const std::vector<AudioSource*> ghostSounds = ghost->GetComponentsInChildren<AudioSource>(true);
+  ASSERT_FALSE(ghostSounds.empty()) << "the car model has an engine to silence";
+  for (AudioSource* a : ghostSounds) EXPECT_TRUE(a->mute && !a->isPlaying());
+  for (AudioSource* a : player->gameObject()->GetComponentsInChildren<AudioSource>(true)) EXPECT_FALSE(a->mute);
   // Waiting on its first frame through the count-down.
   EXPECT_EQ(ghost->transform()->position(), frames[0].Pos);
   EXPECT_FALSE(rec->isPlay);

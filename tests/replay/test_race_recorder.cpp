@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,45 @@ TEST(ReplayFolder, KeepsTheNewestRecordFilesAndLeavesOtherFilesAlone) {
   EXPECT_TRUE(fs::exists(dir.path() / "notes.txt"));
   EXPECT_EQ(ReplayFolder::Prune(folder, ReplayFolder::kKept), 0) << "at the cap: nothing more goes";
   EXPECT_EQ(ReplayFolder::Prune((dir.path() / "missing").string(), 5), 0) << "a missing folder is no error";
+  // The list the main menu shows: the kept runs only, newest first.
+  const std::vector<std::string> newest = ReplayFolder::Newest(folder);
+  ASSERT_EQ(newest.size(), static_cast<std::size_t>(ReplayFolder::kKept));
+  EXPECT_EQ(fs::path(newest.front()).filename().string(), names.back());
+  EXPECT_EQ(fs::path(newest.back()).filename().string(), names[3]);
+  EXPECT_TRUE(ReplayFolder::Newest((dir.path() / "missing").string()).empty());
+}
+
+TEST(ReplayFolder, ANameSaysWhenWhereWhatAndHowWellOnlyWhenTheGameMadeIt) {
+  struct Case {
+    std::string name;
+    bool kept;
+    const char* when;
+    const char* track;
+    int car, score;
+  };
+  const Case cases[] = {
+      {"2026-12-30_17-05-09_Track_City_car3_1234.rec", true, "2026-12-30 17:05:09", "Track_City", 3, 1234},
+      {"2026-12-30_17-05-09_Track_City_car3_1234_2.rec", true, "2026-12-30 17:05:09", "Track_City", 3, 1234},
+      {"/data/replays/2026-01-02_03-04-05_My_car_track_car12_0.rec", true, "2026-01-02 03:04:05", "My_car_track", 12,
+       0},
+      {ReplayFolder::FileName(1'700'000'000, "Track_Harbour", 5, 42), true, nullptr, "Track_Harbour", 5, 42},
+      {"run.rec", false, "", "", 0, 0},
+      {"2026-12-30_17-05-09_Track_City_car3_1234.txt", false, "", "", 0, 0},
+      {"2026-12-30_17-05-09_Track_City_1234.rec", false, "", "", 0, 0},
+      {"2026-12-30_Track_City_car3_1234.rec", false, "", "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<ReplayFolder::RunName> run = ReplayFolder::ParseFileName(c.name);
+    ASSERT_EQ(run.has_value(), c.kept);
+    if (!run) continue;
+    if (c.when) {
+      EXPECT_EQ(run->when, c.when);
+    }
+    EXPECT_EQ(run->track, c.track);
+    EXPECT_EQ(run->carId, c.car);
+    EXPECT_EQ(run->score, c.score);
+  }
 }
 
 TEST(ReplayFolder, NamesSayWhenWhereWhatAndHowWellAndNeverClash) {

@@ -1,6 +1,8 @@
 #include "content/boot/boot_content.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,7 +14,6 @@
 #include "content/content_files.h"
 #include "content/showcase/visuals.h"
 #include "content/tracks/tracks.h"
-#include "core/text_format.h"
 #include "core/boot.h"
 #include "core/game_environment.h"
 #include "core/info_panel.h"
@@ -20,6 +21,7 @@
 #include "core/my_debug.h"
 #include "core/my_player_prefs.h"
 #include "core/progress_keys.h"
+#include "core/text_format.h"
 #include "garage/car_manager.h"
 #include "garage/game_manager.h"
 #include "media/play_sound.h"
@@ -28,16 +30,17 @@
 #include "platform/audio/audio_source.h"
 #include "platform/localization/localization.h"
 #include "platform/log.h"
-#include "platform/run_report.h"
-#include "platform/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderers.h"
+#include "platform/run_report.h"
+#include "platform/scene.h"
 #include "race/race_catalogue.h"
 #include "race/race_launch.h"
+#include "replay/replay_folder.h"
 
 using namespace platform;
 using namespace content::ui;
@@ -302,6 +305,43 @@ std::string TrackLabel(const std::string& scene) {
   return n;
 }
 
+// "12-30 17:05  City  1 234" for a kept run's file name; the bare name when it says no more.
+std::string ReplayLabel(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  std::optional<ReplayFolder::RunName> run = ReplayFolder::ParseFileName(name);
+  if (!run) return name;
+  return run->when.substr(5, 11) + "   " + TrackLabel(run->track) + "   " + GroupThousands(run->score);
+}
+
+// The kept runs of replays/, newest first, in a list that scrolls; each opens in its track
+// under the drone camera.
+void BuildReplayList(GameObject* canvas) {
+  const std::vector<std::string> runs = ReplayFolder::Newest(ReplayFolder::Path());
+  if (runs.empty()) return;
+  // Under the practice column, four rows in view.
+  Text* title = MakeText("Replays_Title", canvas->transform(), "MainMenu.Replays", 22, {0.12f, 0.26f}, {260, 36});
+  title->color = Color::white();
+  title->gameObject()->AddComponent<LocalTxt>();
+  constexpr float kRow = 34, kShown = 4;
+  GameObject* view = UIObject("Replays", canvas->transform());
+  RectOf(view)->Place({0.12f, 0.235f}, {240, kRow * kShown}, {0, 0}, Vector2(0.12f, 1));
+  view->AddComponent<Image>()->color = Color{0, 0, 0, 0.3f};
+  view->AddComponent<Mask>()->showMaskGraphic = true;
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->horizontal = false;
+  GameObject* list = UIObject("Content", view->transform());
+  RectOf(list)->SetAnchors({0, 1}, {1, 1});
+  RectOf(list)->SetPivot({0.5f, 1});
+  RectOf(list)->SetSizeDelta({0, kRow * static_cast<float>(runs.size())});
+  RectOf(list)->SetAnchoredPosition({0, 0});
+  scroll->content = Ref<RectTransform>(RectOf(list));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    Button* b = MenuButton("Replay_" + std::to_string(i), list->transform(), {0.5f, 1}, {232, kRow - 4}, "",
+                           ReplayLabel(runs[i]), canvas, "Replay", runs[i]);
+    RectOf(b->gameObject())->SetAnchoredPosition({0, -kRow * static_cast<float>(i) - 2});
+  }
+}
+
 // The garage until the garage screens exist: the garage manager, the selected car in the
 // showroom, the money, and a practice button per track and a race button per race and level.
 void BuildMainMenu() {
@@ -315,18 +355,18 @@ void BuildMainMenu() {
       ->gameObject()
       ->AddComponent<LocalTxt>()
       ->ToUpper = true;
-  MakeText("Current_Money_Label", canvas->transform(), "MainMenu.Credits", 18, {0.5f, 0.865f}, {800, 28})
+  MakeText("Current_Money_Label", canvas->transform(), "MainMenu.Credits", 18, {0.5f, 0.835f}, {800, 28})
       ->gameObject()
       ->AddComponent<LocalTxt>()
       ->ToUpper = true;
   // The balance display keeps this text current and animates every change of the balance.
-  Text* moneyText = MakeText("Current_Money_Text", canvas->transform(), "", 30, {0.5f, 0.83f}, {800, 44});
+  Text* moneyText = MakeText("Current_Money_Text", canvas->transform(), "", 30, {0.5f, 0.795f}, {800, 44});
   Text* carName = MakeText("Car_Name", canvas->transform(), "", 24, {0.5f, 0.12f}, {800, 40});
   for (Text* t : canvas->GetComponentsInChildren<Text>(true)) t->color = Color::white();
   auto* standIn = canvas->AddComponent<MainMenuStandIn>();
   AddBalanceDisplay(moneyText);
   // On phones the publisher's host offers credits for an advert.
-  if (Application::isMobilePlatform()) AddCreditAdvertButton(canvas->transform(), {0.5f, 0.76f});
+  if (Application::isMobilePlatform()) AddCreditAdvertButton(canvas->transform(), {0.5f, 0.72f});
   standIn->CarName = carName;
 
   // Practice: one button per track.
@@ -334,9 +374,11 @@ void BuildMainMenu() {
   practiceTitle->color = Color::white();
   practiceTitle->gameObject()->AddComponent<LocalTxt>();
   const std::vector<std::string>& tracks = RaceTrackScenes();
+  // The rows close up as the lists grow, so the last one stays on screen.
+  const float trackStep = std::min(0.07f, 0.58f / static_cast<float>(std::max<std::size_t>(1, tracks.size())));
   for (std::size_t i = 0; i < tracks.size(); ++i)
-    MenuButton("Practice_" + tracks[i], canvas->transform(), {0.12f, 0.67f - 0.07f * static_cast<float>(i)}, {240, 40},
-               "", TrackLabel(tracks[i]), canvas, "Practice", tracks[i]);
+    MenuButton("Practice_" + tracks[i], canvas->transform(), {0.12f, 0.67f - trackStep * static_cast<float>(i)},
+               {240, 40 * trackStep / 0.07f}, "", TrackLabel(tracks[i]), canvas, "Practice", tracks[i]);
 
   // Races: one row per race on an existing track, one button per level.
   Text* racesTitle = MakeText("Races_Title", canvas->transform(), "MainMenu.Races", 22, {0.78f, 0.74f}, {420, 36});
@@ -344,10 +386,14 @@ void BuildMainMenu() {
   racesTitle->gameObject()->AddComponent<LocalTxt>();
   RaceList* list = Resources::Load<RaceList>("RaceList");
   const char* levelKeys[3] = {"MainMenu.Easy", "MainMenu.Normal", "MainMenu.Hard"};
+  const std::vector<RaceSetup> races = list ? list->Race : std::vector<RaceSetup>{};
+  const auto rows =
+      std::count_if(races.begin(), races.end(), [](const RaceSetup& r) { return SceneManager::Exists(r.SceneName); });
+  const float raceStep = std::min(0.05f, 0.6f / static_cast<float>(std::max<std::ptrdiff_t>(1, rows)));
   int row = 0;
-  for (const RaceSetup& race : list ? list->Race : std::vector<RaceSetup>{}) {
+  for (const RaceSetup& race : races) {
     if (!SceneManager::Exists(race.SceneName)) continue;
-    const float y = 0.68f - 0.05f * static_cast<float>(row++);
+    const float y = 0.68f - raceStep * static_cast<float>(row++);
     Text* title = MakeText("Race_" + std::to_string(race.Challenge_ID), canvas->transform(), race.Title, 16, {0.68f, y},
                            {220, 32});
     title->alignment = TextAnchor::MiddleRight;
@@ -355,8 +401,8 @@ void BuildMainMenu() {
     for (std::size_t level = 0; level < race.Complicacy.size() && level < 3; ++level) {
       Button* b =
           MenuButton("Race_" + std::to_string(race.Challenge_ID) + "_" + std::to_string(level), canvas->transform(),
-                     {0.79f + 0.07f * static_cast<float>(level), y}, {84, 30}, levelKeys[level], "", canvas, "Race",
-                     std::to_string(race.Challenge_ID) + " " + std::to_string(level));
+                     {0.79f + 0.07f * static_cast<float>(level), y}, {84, 30 * raceStep / 0.05f}, levelKeys[level], "",
+                     canvas, "Race", std::to_string(race.Challenge_ID) + " " + std::to_string(level));
       // An online event needs an opponent's ghost; without one the start would be refused.
       if (b && race.OnLine && !RaceLaunch::OpponentGhostLoaded()) {
         b->interactable = false;
@@ -364,6 +410,7 @@ void BuildMainMenu() {
       }
     }
   }
+  BuildReplayList(canvas);
   BuildMenuSounds();
 }
 
@@ -372,6 +419,7 @@ void BuildMainMenu() {
 MainMenuStandIn::MainMenuStandIn() {
   RegisterMessage("Practice", &MainMenuStandIn::Practice);
   RegisterMessage("Race", &MainMenuStandIn::Race);
+  RegisterMessage("Replay", &MainMenuStandIn::Replay);
 }
 
 void MainMenuStandIn::Start() {
@@ -401,6 +449,8 @@ void MainMenuStandIn::Race(const std::string& raceAndLevel) {
   }
   RaceLaunch::StartRace(race, level);
 }
+
+void MainMenuStandIn::Replay(const std::string& file) { RaceLaunch::StartReplay(file); }
 
 void InstallStartup() {
   static const int owner = 0;  // one hook however often this runs

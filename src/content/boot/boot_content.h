@@ -14,7 +14,7 @@ namespace content {
 
 // The main-menu stand-in's own logic until the garage screens exist: shows the selected car
 // on "Car_Spawn_Position" when the menu starts, keeps the car's name current,
-// and starts practice runs and races from its buttons.
+// and starts practice runs, races and replays of kept runs from its buttons.
 class MainMenuStandIn : public platform::Component {
  public:
   SA_COMPONENT(MainMenuStandIn)
@@ -26,6 +26,8 @@ class MainMenuStandIn : public platform::Component {
   void Practice(const std::string& sceneName);
   // "raceId level", e.g. "3 1" for the Normal level of race 3.
   void Race(const std::string& raceAndLevel);
+  // A kept run of replays/, watched in its track.
+  void Replay(const std::string& file);
 
  private:
   int shownCar_ = -1;

@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/cars/car_body.h"
+#include "content/cars/car_picture.h"
+#include "content/cars/car_shape.h"
 #include "content/content_files.h"
 #include "content/showcase/visuals.h"
 #include "content/track/freedrive.h"
@@ -37,6 +40,10 @@ namespace content {
 
 namespace {
 
+const Color kGlassColor(0.04f, 0.06f, 0.09f, 0.93f);
+// The see-through layers of a car, drawn in this order: the livery, the dirt over it, the
+// glass over both (blended layers write no depth, so the order decides what is on top).
+constexpr int kLiveryQueue = 3000, kDirtQueue = 3001, kGlassQueue = 3002;
 
 Color ColorOf(const json& j, const Color& fallback) {
   if (!j.is_array() || j.size() < 3) return fallback;
@@ -126,7 +133,8 @@ const json& WheelDocs() {
   return wheels;
 }
 
-// A wheel of radius 1 turning about X: tyre, rim disc (recessed by the dish) and spokes.
+// A wheel of radius 1 turning about X: the tyre round a rim whose face is recessed by the
+// dish, with its spokes and hub on both faces (the same model goes on either side).
 Mesh* WheelMesh(const json& w) {
   static std::map<std::string, Ref<Mesh>> cache;
   const std::string id = w.value("Id", std::string());
@@ -135,24 +143,31 @@ Mesh* WheelMesh(const json& w) {
   const float dish = std::clamp(w.value("dish", 0.0f), 0.0f, 0.3f);
   const int spokes = std::clamp(w.value("spokes", 5), 2, 16);
   const Color rim = ColorOf(w.value("rim", json()), Color(0.75f, 0.75f, 0.78f, 1));
+  const Color tyre(0.07f, 0.07f, 0.07f, 1), well = rim * 0.4f + Color(0, 0, 0, 0.6f);
   Mesh* mesh = Assets::Make<Mesh>("Wheel_" + id);
-  const Matrix4x4 toX = glm::rotate(Matrix4x4(1.0f), Mathf::PI * 0.5f, Vector3(0, 0, 1));
-  Mesh* tyre = Meshes::Cylinder(1.0f, 1.0f, 14);
-  mesh->Append(*tyre, toX * glm::scale(Matrix4x4(1.0f), {1, width, 1}), Color(0.07f, 0.07f, 0.07f, 1));
-  for (float side : {-1.0f, 1.0f}) {
-    const float x = side * (width * 0.5f + 0.01f - dish);
-    Mesh disc;
-    Meshes::AddBox(disc, {0, 0, 0}, {0.02f, 1.3f, 1.3f}, rim * 0.55f + Color(0, 0, 0, 0.45f));
-    mesh->Append(disc, glm::translate(Matrix4x4(1.0f), {x, 0, 0}) * glm::rotate(Matrix4x4(1.0f), Mathf::PI * 0.25f, Vector3(1, 0, 0)) *
-                           glm::scale(Matrix4x4(1.0f), {1, 0.72f, 0.72f}));
+  const float h = width * 0.5f, face = h - 0.03f - std::min(dish, h - 0.1f);
+  // One face, from the tread's edge in to the hub: sidewall, bead, rim lip, the dish, the
+  // face behind the spokes, the hub.
+  const std::vector<Vector2> half = {{h - 0.06f, 1.0f},   {h, 0.88f},    {h, 0.68f},
+                                     {face, 0.62f},       {face, 0.17f}, {face + 0.03f, 0.15f},
+                                     {face + 0.03f, 0.0f}};
+  const std::vector<Color> halfColors = {tyre, tyre, rim, well, rim, rim};
+  std::vector<Vector2> profile;
+  std::vector<Color> colors;
+  for (auto it = half.rbegin(); it != half.rend(); ++it) profile.push_back({-it->x, it->y});
+  for (auto it = halfColors.rbegin(); it != halfColors.rend(); ++it) colors.push_back(*it);
+  colors.push_back(tyre);  // the tread
+  profile.insert(profile.end(), half.begin(), half.end());
+  colors.insert(colors.end(), halfColors.begin(), halfColors.end());
+  Meshes::AddLathe(*mesh, profile, 12, colors);
+  const float spokeWidth = std::clamp(0.8f / static_cast<float>(spokes), 0.05f, 0.2f);
+  for (float side : {-1.0f, 1.0f})
     for (int s = 0; s < spokes; ++s) {
       Mesh spoke;
-      Meshes::AddBox(spoke, {0, 0.36f, 0}, {0.04f, 0.62f, 0.1f}, rim);
+      Meshes::AddBox(spoke, {side * (face + 0.012f), 0.39f, 0}, {0.03f, 0.46f, spokeWidth}, rim);
       const float a = Mathf::PI * 2.0f * static_cast<float>(s) / static_cast<float>(spokes);
-      mesh->Append(spoke, glm::translate(Matrix4x4(1.0f), {x + side * 0.015f, 0, 0}) * glm::rotate(Matrix4x4(1.0f), a, Vector3(1, 0, 0)));
+      mesh->Append(spoke, glm::rotate(Matrix4x4(1.0f), a, Vector3(1, 0, 0)));
     }
-  }
-  mesh->RecalculateNormals();
   mesh->MarkChanged();
   cache[id] = mesh;
   return mesh;
@@ -182,28 +197,6 @@ const json* WheelDoc(int index) {
 
 // ---- pictures ----
 
-// A side view in the car's default paint: body, cabin and two wheels on a dark card.
-Texture2D* CarPicture(const Color& paint, float length, float height) {
-  const int w = 128, h = 64;
-  auto* t = Assets::Make<Texture2D>(w, h, "CarPic");
-  t->Fill(Color(0.12f, 0.13f, 0.16f, 1));
-  const float scale = 110.0f / std::max(3.0f, length);
-  const int bodyL = static_cast<int>(length * scale), x0 = (w - bodyL) / 2;
-  const int bodyH = static_cast<int>(height * scale * 0.45f), y0 = 14;
-  for (int x = x0; x < x0 + bodyL; ++x)
-    for (int y = y0; y < y0 + bodyH; ++y) t->SetPixel(x, y, paint);
-  const int cab0 = x0 + bodyL / 4, cab1 = x0 + bodyL * 3 / 4, cabH = static_cast<int>(height * scale * 0.35f);
-  for (int x = cab0; x < cab1; ++x)
-    for (int y = y0 + bodyH; y < std::min(h, y0 + bodyH + cabH); ++y)
-      t->SetPixel(x, y, (x - cab0 < 2 || cab1 - x < 3) ? paint : Color(0.25f, 0.35f, 0.45f, 1));
-  for (int cx : {x0 + bodyL / 5, x0 + bodyL * 4 / 5})
-    for (int x = cx - 9; x <= cx + 9; ++x)
-      for (int y = y0 - 9; y <= y0 + 9; ++y)
-        if ((x - cx) * (x - cx) + (y - y0) * (y - y0) <= 81 && x >= 0 && x < w && y >= 0)
-          t->SetPixel(x, y, (x - cx) * (x - cx) + (y - y0) * (y - y0) <= 25 ? Color(0.7f, 0.7f, 0.72f, 1) : Color(0.05f, 0.05f, 0.05f, 1));
-  return t;
-}
-
 Texture2D* WheelPicture(const json& w) {
   const int n = 64;
   auto* t = Assets::Make<Texture2D>(n, n, "WheelPic");
@@ -227,23 +220,50 @@ Texture2D* WheelPicture(const json& w) {
 
 // ---- liveries ----
 
+// The liveries over the flanks: u runs from the nose back, v from the sill up to the belt; a
+// side is about nine times as long as it is tall, which the round shapes allow for. The edge
+// rows and columns stay clear, so nothing smears past the ends.
 Texture2D* LiveryTexture(int kind) {
   static Ref<Texture2D> cache[4];
   if (Texture2D* t = cache[kind].get()) return t;
-  const int w = 64, h = 16;
+  const int w = 256, h = 32;
   auto* t = Assets::Make<Texture2D>(w, h, "Livery_" + std::to_string(kind));
   t->Fill(Color(1, 1, 1, 0));
-  for (int x = 0; x < w; ++x)
-    for (int y = 0; y < h; ++y) {
-      bool on = false;
-      Color c(0.95f, 0.95f, 0.95f, 1);
+  // A 3 x 5 figure "8" for the roundel: it reads the same on the side where u runs right to left.
+  const char* eight[5] = {"###", "#.#", "###", "#.#", "###"};
+  const Color white(0.95f, 0.95f, 0.95f, 1), ink(0.06f, 0.06f, 0.07f, 1);
+  for (int x = 1; x < w - 1; ++x)
+    for (int y = 1; y < h - 1; ++y) {
+      const float u = (static_cast<float>(x) + 0.5f) / w, v = (static_cast<float>(y) + 0.5f) / h;
+      Color c(0, 0, 0, 0);
       switch (kind) {
-        case 1: on = (y >= 5 && y <= 6) || (y >= 9 && y <= 10); break;                   // twin stripes
-        case 2: on = (x - 32) * (x - 32) + (y - 8) * (y - 8) * 4 < 49 * 1; break;         // number disc
-        case 3: on = y < 8 - std::abs((x % 16) - 8) / 2; c = Color(0.95f, 0.45f, 0.05f, 1); break;  // flames
-        default: break;
+        case 1:  // twin stripes with a pinstripe between
+          if ((v > 0.3f && v < 0.42f) || (v > 0.56f && v < 0.68f)) c = white;
+          else if (v > 0.475f && v < 0.505f) c = Color(0.85f, 0.1f, 0.08f, 1);
+          break;
+        case 2: {  // a roundel with a number on the door
+          const float du = (u - 0.5f) * 9.0f, dv = v - 0.52f, r = std::sqrt(du * du + dv * dv);
+          if (r < 0.36f) c = white;
+          const int gx = static_cast<int>(std::floor((du + 0.15f) / 0.1f)), gy = static_cast<int>(std::floor((0.25f - dv) / 0.1f));
+          if (r < 0.3f && gx >= 0 && gx < 3 && gy >= 0 && gy < 5 && eight[gy][gx] == '#') c = ink;
+          break;
+        }
+        case 3: {  // flames licking back from the front wheel arch
+          const float reach = 0.62f;
+          if (u > reach) break;
+          const float along = u / reach;
+          const float tongue = std::abs(std::sin(along * Mathf::PI * 4.5f));
+          const float top = (1.0f - along) * (0.45f + 0.4f * tongue) + 0.1f;
+          if (v > 0.08f && v < top) {
+            const float heat = (v - 0.08f) / std::max(0.05f, top - 0.08f);
+            c = Color::Lerp(Color(1.0f, 0.85f, 0.15f, 1), Color(0.9f, 0.15f, 0.04f, 1), heat);
+          }
+          break;
+        }
+        default:
+          break;
       }
-      if (on) t->SetPixel(x, y, c);
+      if (c.a > 0) t->SetPixel(x, y, c);
     }
   cache[kind] = t;
   return t;
@@ -282,91 +302,12 @@ AudioClip* SelectSound() {
 
 // ---- car body ----
 
-struct CarMeshes {
-  Ref<Mesh> body, glass, lights, extras, trim, stripe, stop, head, livery, kit1, kit2;
-};
-
-// The low-poly body in the car's proportions with its own extras (wing, flares, scoop,
-// stripe); built once per car and shared by every copy of it.
-CarMeshes& MeshesFor(int carId, const CarParams& p, const json& look) {
-  static std::map<int, CarMeshes> cache;
-  CarMeshes& m = cache[carId];
-  if (m.body.get() && m.kit2.get()) return m;
-  const Vector3 size(p.bodySize.x, p.bodySize.y + 0.4f, p.bodySize.z);
-  Meshes::CarParts parts = Meshes::Car(size);
-  m.body = parts.body;
-  m.glass = parts.glass;
-  m.lights = parts.lights;
-  const float w = size.x, h = size.y, l = size.z;
-  const float bottom = h * 0.30f, lowerH = h * 0.36f, top = bottom + lowerH;
-  const float halfBase = p.wheelbase * 0.5f, r = p.wheelRadius;
-
-  Mesh* extras = Assets::Make<Mesh>("CarExtras");
-  const int spoiler = look.value("spoiler", 0), flares = look.value("flares", 0), scoop = look.value("scoop", 0);
-  if (spoiler > 0) {
-    const float lift = spoiler == 1 ? 0.14f : 0.3f, depth = spoiler == 1 ? 0.22f : 0.32f;
-    Meshes::AddBox(*extras, {0, top + lift, -l * 0.45f}, {w * (spoiler == 1 ? 0.8f : 0.94f), 0.04f, depth});
-    for (float sx : {-1.0f, 1.0f}) Meshes::AddBox(*extras, {sx * w * 0.3f, top + lift * 0.5f, -l * 0.45f}, {0.05f, lift, 0.1f});
-  }
-  if (flares > 0)
-    for (float sx : {-1.0f, 1.0f})
-      for (float sz : {-1.0f, 1.0f})
-        Meshes::AddBox(*extras, {sx * (w * 0.5f + 0.04f), bottom + lowerH * 0.7f, sz * halfBase}, {0.1f, lowerH * 0.55f, r * 2.5f});
-  if (scoop > 0) Meshes::AddBox(*extras, {0, top + 0.09f, l * 0.28f}, {w * (scoop == 1 ? 0.28f : 0.4f), 0.1f, l * 0.13f});
-  if (extras->vertices.empty()) Meshes::AddBox(*extras, {0, top, 0}, {0.001f, 0.001f, 0.001f});  // nothing: a speck
-  extras->RecalculateNormals();
-  extras->MarkChanged();
-  m.extras = extras;
-
-  // Unpainted trim: side skirts, grille and the rear valance.
-  Mesh* trim = Assets::Make<Mesh>("CarTrim");
-  for (float sx : {-1.0f, 1.0f}) Meshes::AddBox(*trim, {sx * w * 0.46f, bottom + 0.03f, 0}, {0.06f, 0.08f, p.wheelbase * 0.7f});
-  Meshes::AddBox(*trim, {0, bottom + lowerH * 0.45f, l * 0.5f + 0.13f}, {w * 0.42f, lowerH * 0.22f, 0.02f});
-  Meshes::AddBox(*trim, {0, bottom + 0.04f, -l * 0.5f - 0.1f}, {w * 0.7f, 0.08f, 0.06f});
-  trim->RecalculateNormals();
-  trim->MarkChanged();
-  m.trim = trim;
-
-  Mesh* stripe = Assets::Make<Mesh>("CarStripe");
-  Meshes::AddBox(*stripe, {0, top + 0.052f, l * 0.36f}, {w * 0.16f, 0.006f, l * 0.26f});
-  Meshes::AddBox(*stripe, {0, h + 0.004f, -l * 0.08f}, {w * 0.16f, 0.006f, l * 0.36f});
-  stripe->MarkChanged();
-  m.stripe = stripe;
-
-  Mesh* stop = Assets::Make<Mesh>("CarStopLights");
-  for (float sx : {-1.0f, 1.0f})
-    Meshes::AddBox(*stop, {sx * w * 0.35f, bottom + lowerH * 0.75f, -l * 0.5f - 0.03f}, {w * 0.19f, lowerH * 0.22f, 0.02f});
-  stop->MarkChanged();
-  m.stop = stop;
-  Mesh* head = Assets::Make<Mesh>("CarHeadLights");
-  for (float sx : {-1.0f, 1.0f})
-    Meshes::AddBox(*head, {sx * w * 0.33f, bottom + lowerH * 0.7f, l * 0.5f + 0.03f}, {w * 0.21f, lowerH * 0.24f, 0.02f});
-  head->MarkChanged();
-  m.head = head;
-
-  Mesh* livery = Assets::Make<Mesh>("CarLivery");
-  for (float sx : {-1.0f, 1.0f})
-    Meshes::AddBox(*livery, {sx * (w * 0.5f + 0.006f), bottom + lowerH * 0.72f, 0}, {0.004f, lowerH * 0.4f, l * 0.7f});
-  livery->MarkChanged();
-  m.livery = livery;
-
-  Mesh* kit1 = Assets::Make<Mesh>("CarKitSport");
-  Meshes::AddBox(*kit1, {0, bottom - 0.02f, l * 0.5f + 0.08f}, {w * 0.92f, 0.04f, 0.2f});   // splitter
-  Meshes::AddBox(*kit1, {0, bottom + 0.02f, -l * 0.5f - 0.08f}, {w * 0.8f, 0.06f, 0.16f});  // diffuser
-  for (float sx : {-1.0f, 1.0f}) Meshes::AddBox(*kit1, {sx * w * 0.49f, bottom + 0.02f, 0}, {0.06f, 0.1f, p.wheelbase * 0.8f});
-  kit1->RecalculateNormals();
-  kit1->MarkChanged();
-  m.kit1 = kit1;
-  Mesh* kit2 = Assets::Make<Mesh>("CarKitWide");
-  for (float sx : {-1.0f, 1.0f})
-    for (float sz : {-1.0f, 1.0f})
-      Meshes::AddBox(*kit2, {sx * (w * 0.5f + 0.07f), bottom + lowerH * 0.6f, sz * halfBase}, {0.16f, lowerH * 0.7f, r * 2.7f});
-  Meshes::AddBox(*kit2, {0, top + 0.4f, -l * 0.46f}, {w * 1.0f, 0.05f, 0.34f});
-  for (float sx : {-1.0f, 1.0f}) Meshes::AddBox(*kit2, {sx * w * 0.32f, top + 0.2f, -l * 0.46f}, {0.05f, 0.4f, 0.1f});
-  kit2->RecalculateNormals();
-  kit2->MarkChanged();
-  m.kit2 = kit2;
-  return m;
+// The body of each car, built once from its shape and shared by every copy of it.
+const CarBodyMeshes& MeshesFor(int carId, const CarShape& shape) {
+  static std::map<int, CarBodyMeshes> cache;
+  auto it = cache.find(carId);
+  if (it != cache.end() && it->second.body.get() && it->second.kits[2].get()) return it->second;
+  return cache[carId] = BuildCarBodyMeshes(shape);
 }
 
 }  // namespace
@@ -392,7 +333,7 @@ void BuildCarBody(GameObject& root, const json& car) {
   // The tyres roll through cones (the body still knocks them away) instead of climbing them.
   for (WheelCollider* w : root.GetComponentsInChildren<WheelCollider>(true)) w->rayLayerMask &= ~(1u << kLayerProps);
 
-  CarMeshes& meshes = MeshesFor(id, p, look);
+  const CarBodyMeshes& meshes = MeshesFor(id, ReadCarShape(look, p, where));
   PaintList& paints = Paints();
   const int paintId = cm ? cm->Default_Paint_ID : 0;
   const Color paint = paintId >= 0 && paintId < static_cast<int>(paints.materials.size())
@@ -418,11 +359,13 @@ void BuildCarBody(GameObject& root, const json& car) {
   Draw(Child(visual, "Trim Mesh"), meshes.trim.get(), body);
   if (look.contains("stripe")) {
     Material* stripe = Material::Create("Car_Stripe", ColorOf(look["stripe"], Color::white()));
+    stripe->glossiness = 0.6f;
     Draw(Child(visual, "Stripe Mesh"), meshes.stripe.get(), stripe);
   }
-  Material* glass = Material::Create("Car_Glass", Color(0.08f, 0.12f, 0.18f, 0.75f));
+  Material* glass = Material::Create("Car_Glass", kGlassColor);
   glass->blend = Material::Blend::Transparent;
   glass->glossiness = 1.0f;
+  glass->renderQueue = kGlassQueue;
   Draw(Child(visual, "Glass Mesh"), meshes.glass.get(), glass);
   Material* lamps = Material::Create("Car_Lights", Color::white());
   lamps->unlit = true;
@@ -439,29 +382,34 @@ void BuildCarBody(GameObject& root, const json& car) {
   headMat->unlit = true;
   headMat->emission = Color(1.0f, 0.95f, 0.8f, 1);
   Draw(head, meshes.head.get(), headMat);
+  // Pop-up lamps: the painted pods stand up with the lamps.
+  if (Mesh* pods = meshes.popups.get()) Draw(Child(head, "Lamp Pods"), pods, bodyPaint);
   head->SetActive(false);
 
   // Livery decals and dirt over the paint.
   Material* liveryMat = Material::Create("Car_Livery", Color::white(), LiveryTexture(0));
   liveryMat->blend = Material::Blend::Transparent;
+  liveryMat->renderQueue = kLiveryQueue;
   Draw(Child(visual, "Livery Mesh"), meshes.livery.get(), liveryMat);
   Material* dirt = Material::Create("Car_Dirt", Color(1, 1, 1, 0), DirtTexture());
   dirt->blend = Material::Blend::Transparent;
   dirt->glossiness = 0.0f;
+  dirt->renderQueue = kDirtQueue;
   GameObject* dirtGo = Child(visual, "Dirt Mesh");
-  dirtGo->transform()->SetLocalScale({1.01f, 1.005f, 1.005f});
+  // Just outside the paint, under the decals and glass.
+  dirtGo->transform()->SetLocalScale({1.005f, 1.003f, 1.0015f});
   Draw(dirtGo, meshes.body.get(), dirt);
 
-  // Body kits: stock (nothing), sport (splitter, diffuser, skirts), wide (flares and a wing).
+  // Body kits: stock (the car's own spoiler, if any), sport, wide; each with its unpainted parts.
   GameObject* kits = Child(&root, "Body_Tuneable");
-  GameObject* kit0 = Child(kits, "Kit_Stock");
-  GameObject* kit1 = Child(kits, "Kit_Sport");
-  Draw(kit1, meshes.kit1.get(), kitPaint);
-  GameObject* kit2 = Child(kits, "Kit_Wide");
-  Draw(kit2, meshes.kit2.get(), kitPaint);
-  for (GameObject* k : {kit0, kit1, kit2}) {
-    k->set_tag("Bodykit");
-    k->SetActive(k == kit0);
+  const char* kitNames[3] = {"Kit_Stock", "Kit_Sport", "Kit_Wide"};
+  for (int k = 0; k < 3; ++k) {
+    GameObject* kit = Child(kits, kitNames[k]);
+    if (meshes.kits[k]->triangleCount() > 0) Draw(kit, meshes.kits[k].get(), kitPaint);
+    if (meshes.kitTrim[k]->triangleCount() > 0)
+      Draw(Child(kit, std::string(kitNames[k]) + " Trim"), meshes.kitTrim[k].get(), body);
+    kit->set_tag("Bodykit");
+    kit->SetActive(k == 0);
   }
 
   // Wheels: the mounts carry the wheel's size; the models are radius 1.
@@ -561,14 +509,20 @@ void RegisterGarageLists() {
 
 void RegisterCarPicture(const std::string& path, const json& car) {
   Resources::RegisterAsset(path, [car]() -> std::unique_ptr<Object> {
+    const int id = car.value("Car_ID", 0);
+    const std::string where = "car " + std::to_string(id) + " picture";
     const json physics = car.contains("physics") ? car["physics"] : json::object();
-    const CarParams p = CarParamsFromJson(physics, "car picture");
+    const json look = car.contains("look") && car["look"].is_object() ? car["look"] : json::object();
+    const CarParams p = CarParamsFromJson(physics, where);
     PaintList& paints = Paints();
     const int paintId = car.value("Default_Paint_ID", 0);
     const Color c = paintId >= 0 && paintId < static_cast<int>(paints.materials.size())
                         ? paints.materials[static_cast<std::size_t>(paintId)]->color
                         : Color(0.78f, 0.06f, 0.05f, 1);
-    Texture2D* t = CarPicture(c, p.bodySize.z, p.bodySize.y + 0.4f);
+    const json* wheel = WheelDoc(car.value("Default_Wheel_ID", 0));
+    if (!wheel) wheel = WheelDoc(0);
+    Texture2D* t =
+        RenderCarPicture(MeshesFor(id, ReadCarShape(look, p, where)), c, wheel ? WheelMesh(*wheel) : nullptr);
     return std::make_unique<Sprite>(Ref<Texture2D>(t), Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())));
   });
 }

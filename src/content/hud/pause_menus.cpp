@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/boot/ui_build.h"
+#include "content/hud/hud_style.h"
 #include "core/local_txt.h"
 #include "platform/application.h"
 #include "platform/assets.h"
@@ -22,7 +23,6 @@ namespace {
 
 const Color kShade(0, 0, 0, 0.6f);
 const Color kPanelFill(0.045f, 0.05f, 0.07f, 1);
-const Color kAccent(1.0f, 0.78f, 0.1f, 1);
 const Color kInk(0.95f, 0.96f, 1.0f, 1);
 const Color kField(0.13f, 0.145f, 0.185f, 1);
 const Color kOnDark(0.06f, 0.06f, 0.07f, 1);

@@ -5,7 +5,9 @@
 
 #include "career/challenge_level.h"
 #include "content/boot/ui_build.h"
+#include "content/hud/hud_style.h"
 #include "content/hud/pause_menus.h"
+#include "content/hud/race_controls.h"
 #include "content/showcase/visuals.h"
 #include "core/game_environment.h"
 #include "core/local_txt.h"
@@ -14,6 +16,7 @@
 #include "media/play_sound.h"
 #include "platform/assets.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -27,6 +30,8 @@
 #include "race/drift_score.h"
 #include "race/game_gui.h"
 #include "race/race_catalogue.h"
+#include "race/race_finish.h"
+#include "replay/race_recorder.h"
 
 using namespace platform;
 using namespace content::ui;
@@ -69,67 +74,9 @@ void RevGauge::Update() {
   }
 }
 
-FinishPanel::FinishPanel() { RegisterMessage("Exit", &FinishPanel::Exit); }
-
-int FinishPanel::Reward() {
-  int pay = RaceEnvironment::RaceCredits;
-  if (RaceEnvironment::isRace && RaceEnvironment::isWin) pay += RaceEnvironment::Credits;
-  return pay;
-}
-
-namespace {
-std::string GroupThousands(long long v) {
-  std::string digits = std::to_string(v < 0 ? -v : v);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i && (digits.size() - i) % 3 == 0) out += ' ';
-    out += digits[i];
-  }
-  return (v < 0 ? "-" : "") + out;
-}
-}  // namespace
-
-void FinishPanel::Start() {
-  WinMoney = Reward();
-  const char* title = !RaceEnvironment::isRace ? "Finish.Practice" : RaceEnvironment::isWin ? "Finish.Won" : "Finish.Lost";
-  if (Text* t = Title.get()) {
-    t->text = GameEnvironment::LocalText(title);
-    t->color = RaceEnvironment::isRace && !RaceEnvironment::isWin ? Color(1.0f, 0.35f, 0.3f, 1) : Color(1.0f, 0.8f, 0.1f, 1);
-  }
-  if (Text* t = ScoreTxt.get()) t->text = GroupThousands(RaceEnvironment::RaceScore);
-  if (Text* t = CreditsTxt.get()) t->text = GroupThousands(WinMoney) + " Cr.";
-  if (Text* t = TimeTxt.get()) {
-    const int secs = GameGUI::Instance ? static_cast<int>(GameGUI::Instance->ElapsetTime) : 0;
-    t->text = GameEnvironment::SecondToTimeStr(secs).substr(0, 5);
-  }
-}
-
-void FinishPanel::Exit() {
-  if (!paid) {
-    paid = true;
-    if (GameManager* gm = GameManager::Instance) {
-      gm->set_Player_Money(gm->Player_Money() + WinMoney);
-      gm->Save_Game();
-    } else {
-      Log::Warning("results: there is no GameManager; the race's credits are not paid");
-    }
-  }
-  if (GameGUI* hud = GameGUI::Instance)
-    hud->ButtonToMainMenu();
-  else
-    GameEnvironment::LoadLevel("main_menu", "", Resources::Load(kRaceLoadingTemplate));
-}
-
 // ---- building blocks ----
 
 namespace {
-
-const Color kPanel(0.03f, 0.04f, 0.06f, 0.72f);
-const Color kPanelEdge(1.0f, 0.78f, 0.1f, 0.9f);
-const Color kAccent(1.0f, 0.78f, 0.1f, 1);
-const Color kWhite(0.96f, 0.97f, 1.0f, 1);
-const Color kDim(0.7f, 0.74f, 0.8f, 1);
-const Color kRed(1.0f, 0.25f, 0.2f, 1);
 
 // A round ring texture (anti-aliased), for the speedometer dial and the lamps.
 Sprite* RingSprite(float inner, const std::string& name) {
@@ -422,38 +369,139 @@ void BuildRaceHud(GameObject& root) {
   gui->PausePref = Ref<GameObject>(PauseMenuTemplate());  // the phone or the desktop menu
   gui->FinishPref = Ref<GameObject>(Resources::Load(kFinishTemplate));
   gui->FadeInPref = Ref<GameObject>(Resources::Load(kRaceLoadingTemplate));
+  AddRaceControls(root);
 }
 
-// ---- the results panel ----
+// ---- the results screen ----
 
-void BuildFinishPanel(GameObject& root) {
+// A short rising (won) or falling (lost) run of notes.
+AudioClip* JingleClip(const char* name, std::initializer_list<double> notes, double step) {
+  const int rate = AudioSynth::kRate;
+  std::vector<float> v(static_cast<std::size_t>(rate * (step * static_cast<double>(notes.size()) + 0.6)));
+  double at = 0;
+  for (double hz : notes) {
+    const std::size_t from = static_cast<std::size_t>(at * rate), n = static_cast<std::size_t>(0.6 * rate);
+    for (std::size_t i = 0; i < n && from + i < v.size(); ++i) {
+      const double t = static_cast<double>(i) / rate;
+      const double env = std::min(1.0, t * 300.0) * std::exp(-t * 5.0);
+      v[from + i] +=
+          0.3f * static_cast<float>(env * (std::sin(6.2831853 * hz * t) + 0.3 * std::sin(6.2831853 * hz * 3 * t)));
+    }
+    at += step;
+  }
+  return AudioClip::Create(name, 1, rate, std::move(v));
+}
+AudioClip* WinClip() {
+  static Ref<AudioClip> cached;
+  if (!cached) cached = JingleClip("Results Won", {523.25, 659.25, 783.99, 1046.5}, 0.12);
+  return cached.get();
+}
+AudioClip* LoseClip() {
+  static Ref<AudioClip> cached;
+  if (!cached) cached = JingleClip("Results Lost", {392.0, 349.23, 293.66}, 0.22);
+  return cached.get();
+}
+
+// The frame behind the race's picture: a dim chequered flag, seen when the race has none.
+Sprite* ChequerSprite() {
+  static Ref<Sprite> s;
+  if (s) return s.get();
+  const int n = 64, cell = 8;
+  auto* t = Assets::Make<Texture2D>(n, n, "Results Chequer");
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const bool light = ((x / cell) + (y / cell)) % 2 == 0;
+      t->SetPixel(x, y, light ? Color(0.16f, 0.17f, 0.2f, 1) : Color(0.07f, 0.08f, 0.1f, 1));
+    }
+  s = Ref<Sprite>(Sprite::Create(t));
+  return s.get();
+}
+
+void BuildRaceFinish(GameObject& root) {
   GameObject* go = &root;
-  // Its own canvas over the HUD's (the panel is made a child of the HUD's root object).
+  // Its own canvas over the HUD's (the screen is made a child of the HUD's root object).
   GameObject* canvasObject = MakeCanvas("Canvas", root.transform(), 20);
   canvasObject->GetComponent<Canvas>()->matchWidthOrHeight = 0.5f;
   canvasObject->AddComponent<CanvasGroup>();
   Transform* R = canvasObject->transform();
-  GameObject* shade = Box("Shade", R, {0.5f, 0.5f}, {4000, 4000}, {0, 0}, {0.5f, 0.5f}, Color(0, 0, 0, 0.55f));
+  GameObject* shade = Box("Shade", R, {0.5f, 0.5f}, {4000, 4000}, {0, 0}, {0.5f, 0.5f}, Color(0, 0, 0, 0.6f));
   shade->GetComponent<Image>()->raycastTarget = true;  // the race behind takes no clicks
-  GameObject* panel = Box("Panel", R, {0.5f, 0.5f}, {560, 380}, {0, 0}, {0.5f, 0.5f}, Color(0.04f, 0.05f, 0.07f, 0.94f));
-  Box("Stripe", panel->transform(), {0.5f, 1}, {560, 6}, {0, 0}, {0.5f, 1}, kAccent);
-  auto* fp = go->AddComponent<FinishPanel>();
-  fp->Title = Ref<Text>(Label("Title", panel->transform(), "", 40, kAccent, {0.5f, 1}, {520, 60}, {0, -50},
-                              TextAnchor::MiddleCenter, true));
-  auto row = [&](const std::string& key, float y, int size, Color valueColor) {
-    KeyLabel("Caption", panel->transform(), key, 20, kDim, {0.5f, 1}, {220, 40}, {-130, y}, TextAnchor::MiddleLeft);
-    return Label("Value", panel->transform(), "", size, valueColor, {0.5f, 1}, {240, 40}, {120, y},
-                 TextAnchor::MiddleRight, true);
+  GameObject* panel =
+      Box("Panel", R, {0.5f, 0.5f}, {840, 540}, {0, 10}, {0.5f, 0.5f}, Color(0.04f, 0.05f, 0.07f, 0.95f));
+  Transform* P = panel->transform();
+  Box("Stripe", P, {0.5f, 1}, {840, 6}, {0, 0}, {0.5f, 1}, kAccent);
+  auto* rf = go->AddComponent<RaceFinish>();
+  rf->TitleTxt =
+      Ref<Text>(Label("Title", P, "", 40, kAccent, {0.5f, 1}, {800, 60}, {0, -20}, TextAnchor::MiddleCenter, true));
+  Box("Rule", P, {0.5f, 1}, {780, 2}, {0, -84}, {0.5f, 1}, Color(1, 1, 1, 0.12f));
+
+  // Left: the race's picture, the outcome under it, and the secret car's caption.
+  GameObject* frame = Box("PictureFrame", P, {0, 1}, {320, 180}, {30, -104}, {0, 1});
+  frame->GetComponent<Image>()->sprite = ChequerSprite();
+  frame->GetComponent<Image>()->color = Color::white();
+  GameObject* pic = Box("TitlePic", frame->transform(), {0.5f, 0.5f}, {320, 180}, {0, 0}, {0.5f, 0.5f}, Color::white());
+  rf->TitlePic = Ref<Image>(pic->GetComponent<Image>());
+  auto outcome = [&](const char* name, const char* key, Color face, Color ink) {
+    GameObject* banner = Box(name, P, {0, 1}, {320, 60}, {30, -300}, {0, 1}, face);
+    KeyLabel("Text", banner->transform(), key, 26, ink, {0.5f, 0.5f}, {320, 60}, {0, 0}, TextAnchor::MiddleCenter)
+        ->fontStyle = FontStyle::Bold;
+    return banner;
   };
-  fp->ScoreTxt = Ref<Text>(row("Finish.Score", -120, 34, kWhite));
-  fp->TimeTxt = Ref<Text>(row("Finish.Time", -170, 26, kWhite));
-  fp->CreditsTxt = Ref<Text>(row("Finish.Credits", -220, 30, kAccent));
-  GameObject* btn = Box("ToMenuBtn", panel->transform(), {0.5f, 0}, {260, 60}, {0, 30}, {0.5f, 0}, kAccent);
-  btn->GetComponent<Image>()->raycastTarget = true;
-  btn->AddComponent<Button>()->onClick.AddPersistent(go, "Exit");
-  KeyLabel("Text", btn->transform(), "Finish.ToMenu", 24, Color(0.05f, 0.05f, 0.05f, 1), {0.5f, 0.5f}, {260, 60},
-           {0, 0}, TextAnchor::MiddleCenter)
-      ->fontStyle = FontStyle::Bold;
+  rf->WinObj = Ref<GameObject>(outcome("WinPanel", "Finish.Won", kAccent, Color(0.05f, 0.05f, 0.05f, 1)));
+  GameObject* lose = outcome("LosePanel", "Finish.Lost", Color(0.35f, 0.06f, 0.05f, 0.95f), kWhite);
+  Edge(lose);
+  rf->LoseObj = Ref<GameObject>(lose);
+  rf->SecretCarTxt = Ref<GameObject>(KeyLabel("SecretCarTxt", P, "Finish.SecretCar", 20, kAccent, {0, 1}, {320, 36},
+                                              {30, -372}, TextAnchor::MiddleCenter)
+                                         ->gameObject());
+
+  // Right: score, time and credits; the online place and the double button under them.
+  auto row = [&](const std::string& key, float y, int size, Color valueColor) {
+    KeyLabel("Caption", P, key, 20, kDim, {0, 1}, {160, 44}, {390, y + 22}, TextAnchor::MiddleLeft);
+    Box("Rule", P, {0, 1}, {420, 1}, {390, y - 26}, {0, 0.5f}, Color(1, 1, 1, 0.08f));
+    return Label("Value", P, "", size, valueColor, {0, 1}, {260, 44}, {550, y + 22}, TextAnchor::MiddleRight, true);
+  };
+  rf->ScoreTxt = Ref<Text>(row("Finish.Score", -130, 34, kWhite));
+  rf->TimeTxt = Ref<Text>(row("Finish.Time", -192, 30, kWhite));
+  rf->CreditsTxt = Ref<Text>(row("Finish.Credits", -254, 36, kAccent));
+  GameObject* online = Box("OnlinePanel", P, {0, 1}, {420, 44}, {390, -300}, {0, 1}, Color(1, 1, 1, 0.06f));
+  rf->PositionTxt = Ref<Text>(Label("NewPosition", online->transform(), "...", 22, kWhite, {0.5f, 0.5f}, {400, 44},
+                                    {0, 0}, TextAnchor::MiddleCenter, true));
+  rf->OnlinePanel = Ref<GameObject>(online);
+
+  auto button = [&](const std::string& name, Transform* parent, const std::string& key, Vector2 anchor, Vector2 size,
+                    Vector2 pos, Color face, Color ink, const char* message) {
+    GameObject* btn = Box(name, parent, anchor, size, pos, {0.5f, 0}, face);
+    btn->GetComponent<Image>()->raycastTarget = true;
+    btn->AddComponent<Button>()->onClick.AddPersistent(go, message);
+    KeyLabel("Text", btn->transform(), key, 22, ink, {0.5f, 0.5f}, size, {0, 0}, TextAnchor::MiddleCenter)->fontStyle =
+        FontStyle::Bold;
+    return btn;
+  };
+  const Color ink(0.05f, 0.05f, 0.05f, 1), dark(0.12f, 0.13f, 0.17f, 1);
+  rf->DoubleBtn = Ref<GameObject>(button("DoubleBtn", P, "Finish.Double", {0, 1}, {420, 56}, {600, -410},
+                                         Color(0.15f, 0.75f, 0.35f, 1), kWhite, "DoubleMoney"));
+  // The ways out, along the bottom: the race again, its replay, the garage, the main menu.
+  const float w = 184, gap = 16, x0 = -1.5f * (w + gap);
+  struct Way {
+    const char* name;
+    const char* key;
+    const char* message;
+  };
+  const Way ways[] = {{"RestartBtn", "Finish.Restart", "Restart"},
+                      {"ReplayBtn", "Finish.Replay", "Replay"},
+                      {"GarageBtn", "Finish.Garage", "Garage"},
+                      {"ExitBtn", "Finish.ToMenu", "Exit"}};
+  for (int i = 0; i < 4; ++i) {
+    const bool main = i == 3;
+    GameObject* b =
+        button(ways[i].name, P, ways[i].key, {0.5f, 0}, {w, 58}, {x0 + static_cast<float>(i) * (w + gap), 28},
+               main ? kAccent : dark, main ? ink : kAccent, ways[i].message);
+    if (!main) Edge(b);
+  }
+
+  rf->WinSound = Ref<PlaySound>(SoundPlayer("WinSound", R, WinClip(), 0.9f));
+  rf->LoseSound = Ref<PlaySound>(SoundPlayer("LoseSound", R, LoseClip(), 0.9f));
   canvasObject->AddComponent<Animator>()->SetBool("show", true);
 }
 
@@ -496,7 +544,7 @@ GameObject* AddRaceHud() {
 
 void RegisterHud() {
   Resources::RegisterTemplate(kRaceHudTemplate, BuildRaceHud);
-  Resources::RegisterTemplate(kFinishTemplate, BuildFinishPanel);
+  Resources::RegisterTemplate(kFinishTemplate, BuildRaceFinish);
   Resources::RegisterTemplate(kRaceLoadingTemplate, BuildRaceLoading);
 }
 

@@ -24,7 +24,7 @@ class Text;
 namespace content {
 
 constexpr const char* kRaceHudTemplate = "UI/RaceHUD";
-constexpr const char* kFinishTemplate = "UI/FinishPanel";  // until the results screen exists
+constexpr const char* kFinishTemplate = "UI/RaceFinish";  // the results screen (RaceFinish)
 constexpr const char* kRaceLoadingTemplate = "UI/RaceLoading";
 
 // The count-down lights: three red lamps light one a second, then all turn green with "GO!".
@@ -49,23 +49,6 @@ class RevGauge : public platform::Component {
   platform::Ref<platform::Text> gear;
   float span = 250.0f / 360.0f;
   void Update() override;
-};
-
-// The plain results panel: outcome, score, credits and the way back to the garage, which
-// pays the credits of the race (half the score, plus the prize when the challenge was won).
-class FinishPanel : public platform::Component {
- public:
-  SA_COMPONENT(FinishPanel)
-  platform::Ref<platform::Text> Title;
-  platform::Ref<platform::Text> ScoreTxt;
-  platform::Ref<platform::Text> CreditsTxt;
-  platform::Ref<platform::Text> TimeTxt;
-  int WinMoney = 0;
-  bool paid = false;
-  FinishPanel();
-  void Start() override;
-  void Exit();  // pays once, then back to the main menu
-  static int Reward();  // what the race pays, from the current race state
 };
 
 // A copy of the race HUD in the scene being built (named "RaceHUD").

@@ -1,5 +1,6 @@
 #include "content/replay/recorder_template.h"
 
+#include "content/replay/replay_viewer.h"
 #include "platform/gameobject.h"
 #include "platform/render/renderers.h"
 #include "platform/scene.h"
@@ -20,9 +21,12 @@ void RegisterRecorder() {
     ps->emission.enabled = false;
     ps->emission.rateOverTime = 30;
   });
+  RegisterReplayViewer();
   // A frame every 0.1 s of game time, the recorder's own default.
   Resources::RegisterTemplate(RaceRecorder::kTemplate, [](GameObject& root) {
-    root.AddComponent<RaceRecorder>()->SmokePref = Ref<GameObject>(Resources::Load(kGhostSmoke));
+    auto* rec = root.AddComponent<RaceRecorder>();
+    rec->SmokePref = Ref<GameObject>(Resources::Load(kGhostSmoke));
+    rec->RePlayPref = Ref<GameObject>(Resources::Load(kReplayViewerTemplate));
   });
 }
 

@@ -30,7 +30,8 @@ class EngineSound : public platform::Component {
   void Update() override;
 };
 
-// Ground, road, barriers and cones of a track built by BuildTrack (found by their names).
+// Ground, road, barriers and cones of a track built by BuildTrack (found by their names); a
+// raised road with its deck, the hills and the street lamps where the track has them.
 void AddTrackVisuals(platform::GameObject* trackRoot);
 // Body, glass, lamps and wheels on a car built by BuildVehicle; its paint material is named
 // "Car_Body_Paint" so paint code finds it.

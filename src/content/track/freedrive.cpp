@@ -21,6 +21,7 @@
 #include "platform/vehicle/skidmarks.h"
 #include "platform/vehicle/vehicle_builder.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/wall_hits.h"
 
 using namespace platform;
 
@@ -33,10 +34,6 @@ void FinishGate::OnTriggerExit(Collider* other) {
   const Vector3 v = rb ? rb->velocity() : Vector3(0);
   const float along = transform()->InverseTransformDirection(v).z;
   lap = std::max(0, lap + (along >= 0 ? 1 : -1));
-}
-
-void WallHitCounter::OnCollisionEnter(const Collision& c) {
-  if (c.gameObject && c.gameObject->CompareTag("Barrier")) ++hits;
 }
 
 void FreeDriveSession::Update() {

@@ -23,14 +23,6 @@ class FinishGate : public platform::Component {
   void OnTriggerExit(platform::Collider* other) override;
 };
 
-// Counts the car's hits on objects tagged "Barrier".
-class WallHitCounter : public platform::Component {
- public:
-  SA_COMPONENT(WallHitCounter)
-  int hits = 0;
-  void OnCollisionEnter(const platform::Collision& c) override;
-};
-
 // Keeps the run's figures and writes them to the run report every frame.
 class FreeDriveSession : public platform::Component {
  public:

@@ -7,6 +7,9 @@
 #include "content/hud/race_hud.h"
 #include "content/showcase/visuals.h"
 #include "content/track/track_builder.h"
+#include "content/tracks/race_quality.h"
+#include "content/tracks/trackside_cameras.h"
+#include "content/tracks/tracks_more.h"
 #include "media/play_sound.h"
 #include "platform/assets.h"
 #include "platform/audio/audio_clip.h"
@@ -15,6 +18,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderers.h"
@@ -26,6 +30,7 @@
 #include "race/lap_counter.h"
 #include "race/level_manager.h"
 #include "race/race_launch.h"
+#include "replay/camera_angle_script.h"
 
 using namespace platform;
 
@@ -95,6 +100,7 @@ const std::vector<TrackDesign>& TrackDesigns() {
         {{0, 0, -140},  {140, 0, -154}, {266, 0, -112}, {308, 0, -14}, {266, 0, 84}, {168, 0, 112}, {84, 0, 182},
          {-28, 0, 196}, {-126, 0, 154}, {-154, 0, 56},  {-98, 0, 0},   {-140, 0, -84}, {-84, 0, -140}},
         4, 0, 50, Sc::Mesas, Color(0.76f, 0.62f, 0.42f, 1));
+    AddMoreTrackDesigns(d);
     return d;
   }();
   return designs;
@@ -112,6 +118,9 @@ BuiltTrack BuildTrackOf(const TrackDesign& design) {
   spec.controlPoints = design.controlPoints;
   spec.width = design.width;
   spec.cones = design.cones;
+  spec.maxBankDegrees = design.maxBankDegrees;
+  spec.terrain = design.terrain;
+  spec.lampSpacing = design.lampSpacing;
   return BuildTrack(spec);
 }
 
@@ -275,9 +284,19 @@ void AddScenery(Transform* root, const BuiltTrack& t, const TrackDesign& d) {
     case Sc::Rocks: st = {{4, 3, 4}, {10, 9, 10}, Color(0.45f, 0.42f, 0.38f, 1), Color(0.30f, 0.40f, 0.22f, 1), 14, 9}; break;
     case Sc::Stands: st = {{6, 4, 20}, {8, 7, 34}, Color(0.70f, 0.72f, 0.76f, 1), Color(0.20f, 0.30f, 0.65f, 1), 45, 12}; break;
     case Sc::Mesas: st = {{12, 6, 12}, {30, 16, 30}, Color(0.70f, 0.45f, 0.28f, 1), Color(0.58f, 0.36f, 0.22f, 1), 60, 26}; break;
+    case Sc::Pines:
+      st = {{5, 9, 5}, {8, 17, 8}, Color(0.13f, 0.30f, 0.14f, 1), Color(0.20f, 0.36f, 0.16f, 1), 11, 8};
+      break;
+    case Sc::Towers:
+      st = {{14, 18, 14}, {22, 46, 22}, Color(0.20f, 0.21f, 0.26f, 1), Color(0.30f, 0.28f, 0.30f, 1), 30, 12};
+      break;
+    case Sc::Tyres:
+      st = {{1, 1, 5}, {1, 1, 9}, Color(0.85f, 0.12f, 0.10f, 1), Color(0.92f, 0.92f, 0.92f, 1), 12, 1};
+      break;
   }
   const float halfWidth = d.width * 0.5f;
   auto* mesh = Assets::Make<Mesh>(d.name + " Scenery");
+  auto* glow = Assets::Make<Mesh>(d.name + " Scenery Lights");
   for (float s = 0; s < t.length; s += st.spacing) {
     for (float side : {-1.0f, 1.0f}) {
       const TrackFrame f = FrameAt(t, s + rand01() * st.spacing * 0.5f);
@@ -290,12 +309,17 @@ void AddScenery(Transform* root, const BuiltTrack& t, const TrackDesign& d) {
           clear = false;
           break;
         }
-      if (!clear) continue;
-      Mesh piece;
+      if (!clear || (d.sea && c.z < SeaShore(t, halfWidth))) continue;
+      Mesh piece, lit;
       const Color col = rand01() < 0.5f ? st.a : st.b;
-      Meshes::AddBox(piece, {0, size.y * 0.5f, 0}, size, col);
-      const Quaternion q = Quaternion::LookRotation(f.forward) * Quaternion::Euler(0, (rand01() - 0.5f) * 20.0f, 0);
-      mesh->Append(piece, glm::translate(Matrix4x4(1.0f), c) * glm::mat4_cast(q.q));
+      if (!AddSceneryPiece(d.scenery, size, col, d.night, piece, lit))
+        Meshes::AddBox(piece, {0, size.y * 0.5f, 0}, size, col);
+      const Quaternion q = Quaternion::LookRotation(Vector3(f.forward.x, 0, f.forward.z)) *
+                           Quaternion::Euler(0, (rand01() - 0.5f) * 20.0f, 0);
+      const Vector3 foot(c.x, FootHeight(t, c, reach), c.z);  // on the hills, where there are any
+      const Matrix4x4 place = glm::translate(Matrix4x4(1.0f), foot) * glm::mat4_cast(q.q);
+      mesh->Append(piece, place);
+      if (!lit.vertices.empty()) glow->Append(lit, place);
     }
   }
   mesh->RecalculateNormals();
@@ -304,6 +328,13 @@ void AddScenery(Transform* root, const BuiltTrack& t, const TrackDesign& d) {
   Material* m = Material::Create(d.name + " Scenery", Color::white());
   m->glossiness = 0.05f;
   Draw(go, mesh, m);
+  if (!glow->vertices.empty()) {
+    glow->RecalculateNormals();
+    glow->MarkChanged();
+    Material* windows = Material::Create(d.name + " Scenery Lights", Color::white());
+    windows->unlit = true;
+    Draw(Child(root, "Scenery Lights"), glow, windows);
+  }
 }
 
 void BuildRaceTrack(const TrackDesign& design) {
@@ -320,7 +351,9 @@ void BuildRaceTrack(const TrackDesign& design) {
         m->color = Color(g.r / 0.30f, g.g / 0.46f, g.b / 0.20f, 1);
       }
   AddScenery(root, t, design);
-  AddSun();
+  if (design.sea) AddSea(root, t, design.width * 0.5f);
+  GameObject* sun = AddSun();
+  if (design.night) MakeNight(sun);
   const float halfWidth = design.width * 0.5f;
   PlaySound* crash = CourseCrashSound(root);
 
@@ -340,7 +373,9 @@ void BuildRaceTrack(const TrackDesign& design) {
     MakeCrates(props->transform(), static_cast<int>(k), f, f.curvature > 0 ? -1.0f : 1.0f, halfWidth);
   }
   AddActivator(root, t, halfWidth, crash);
-  t.root->AddComponent<RacingLine>()->path = t.centerLine;
+  auto* line = t.root->AddComponent<RacingLine>();
+  line->path = t.centerLine;
+  line->halfWidth = halfWidth;
 
   GameObject* level = GameObject::Create("Level");
   level->AddComponent<Level_Manager>()->Lights_State = design.lights;
@@ -352,8 +387,11 @@ void BuildRaceTrack(const TrackDesign& design) {
   auto* chase = rig->AddComponent<ChaseCamera>();
   if (Transform* spawn = root->Find("Car_Spawn_Position")) chase->target = Ref<Transform>(spawn);
   rig->AddComponent<FollowPlayerCar>();
-  AddChaseCameraView(rig);
+  GameObject* view = AddChaseCameraView(rig);
+  rig->AddComponent<Camera_Angle_Script>()->Main_Camera = view;
 
+  AddTracksideCameras(root, t, design);
+  AddRaceQuality(root, view->GetComponent<Camera>());
   AddRaceHud();
 }
 
@@ -409,6 +447,7 @@ void RegisterTracks() {
     SceneManager::Register(t.name, t.buildIndex, [d] { BuildRaceTrack(*d); });
   }
   SceneManager::Register("Track_Airfield_Cones", kAdditiveIndexBase, BuildAirfieldCones);
+  RegisterCameraTemplates();
 }
 
 }  // namespace content

@@ -23,9 +23,15 @@ struct TrackDesign {
   int lights = 0;           // Level_Manager::Lights_State (1: headlights on)
   int cones = 40;
   // The surroundings: what stands beyond the barriers (warehouses, rocks, ...) and the ground.
-  enum class Scenery { Hangars, Containers, Blocks, Rocks, Stands, Mesas };
+  enum class Scenery { Hangars, Containers, Blocks, Rocks, Stands, Mesas, Pines, Towers, Tyres };
   Scenery scenery = Scenery::Hangars;
   platform::Color ground{0.30f, 0.46f, 0.20f, 1};
+  // Roads off the ground (control points' y), the hills round them, lamps and the night.
+  float maxBankDegrees = 0;  // a raised road leans into its bends by up to this
+  bool terrain = false;      // hills round the road carry it
+  float lampSpacing = 0;     // m between street lamps; 0: none
+  bool night = false;        // a dark sky: the lamps and the headlights light the road
+  bool sea = false;          // the sea beyond the loop's south side (-z)
 };
 
 const std::vector<TrackDesign>& TrackDesigns();
@@ -38,6 +44,16 @@ const std::vector<std::string>& RaceTrackScenes();
 // Additive level scenes (cones and triggers of one race level).
 const std::vector<std::string>& RaceLevelScenes();
 void RegisterTracks();
+
+// The night: a dark sky, fog and ambient light while a night track is loaded; the day comes
+// back when it goes.
+class NightSky : public platform::Component {
+ public:
+  SA_COMPONENT(NightSky)
+  static NightSky* Instance;
+  void Awake() override;
+  void OnDestroy() override;
+};
 
 // Points the chase camera at the car tagged "Player" once the race has spawned it.
 class FollowPlayerCar : public platform::Component {

@@ -71,12 +71,14 @@ uniform sampler2D uTex;
 uniform int uHasTex;
 uniform vec3 uEmission;
 uniform vec3 uFogColor;
+uniform int uFogFades;
 out vec4 frag;
 void main() {
   vec4 base = uColor * vColor;
   if (uHasTex == 1) base *= texture(uTex, vUV);  // untextured surfaces skip the fetch
   vec3 c = base.rgb * vLight + vSpec + uEmission;
-  frag = vec4(mix(c, uFogColor, vFog), base.a);
+  // A shadow in the fog thins out; it does not turn into a fog-coloured patch.
+  frag = uFogFades == 1 ? vec4(c, base.a * (1.0 - vFog)) : vec4(mix(c, uFogColor, vFog), base.a);
 })";
 
 const char* kSkyVS = R"(#version 330 core
@@ -189,12 +191,13 @@ struct GLRenderBackend::Impl {
   std::vector<std::uint8_t> shot;
   int shotW = 0, shotH = 0;
   int wantSamples = 0, maxSamples = 0;
+  int roundedUp = 0;  // the last count the driver rounded up (said once)
   long long frame = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Texture2D*, GpuTexture> textures;
   // Uniform locations of the world program.
   GLint uModel, uViewProj, uNormalMat, uUVST, uColor, uTex, uLightDir, uLightColor, uAmbient, uEye, uUnlit, uGloss,
-      uEmission, uFogColor, uFog, uFogOn, uHasTex;
+      uEmission, uFogColor, uFog, uFogOn, uHasTex, uFogFades;
 
   void DestroyTargets() {
     if (msFbo) glDeleteFramebuffers(1, &msFbo);
@@ -217,6 +220,19 @@ struct GLRenderBackend::Impl {
     glGenRenderbuffers(1, &msColor);
     glBindRenderbuffer(GL_RENDERBUFFER, msColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, want, GL_RGBA8, w, h);
+    GLint got = want;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+    if (got > want) {
+      // A driver may round a count up (software GL gives 4 for 2): a lower quality setting must
+      // not cost as much as a higher one, so it draws without multisampling instead.
+      if (want != roundedUp)
+        Log::Info(Str("opengl: ", want, "x multisampling comes as ", got, "x; drawing without it"));
+      roundedUp = want;
+      DestroyTargets();
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      fbSamples = 0;
+      return;
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
     glGenRenderbuffers(1, &msDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
@@ -344,6 +360,7 @@ GLRenderBackend::GLRenderBackend(std::function<void(int*, int*)> drawableSize, s
                    &g.uAmbient, &g.uEye, &g.uUnlit, &g.uGloss, &g.uEmission, &g.uFogColor, &g.uFog, &g.uFogOn};
   for (int i = 0; i < 16; ++i) *locs[i] = glGetUniformLocation(g.world, names[i]);
   g.uHasTex = glGetUniformLocation(g.world, "uHasTex");
+  g.uFogFades = glGetUniformLocation(g.world, "uFogFades");
   glGenVertexArrays(1, &g.skyVao);
   glGenVertexArrays(1, &g.uiVao);
   glGenBuffers(1, &g.uiVbo);
@@ -411,7 +428,8 @@ void GLRenderBackend::Draw(const RenderFrame& f, RenderStats& stats) {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glStencilMask(0xFF);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   // UI and camera rectangles are in screen units; the drawable may differ (a pending resize).
   float sx = f.width > 0 ? static_cast<float>(W) / f.width : 1.0f;
   float sy = f.height > 0 ? static_cast<float>(H) / f.height : 1.0f;
@@ -429,11 +447,11 @@ void GLRenderBackend::Draw(const RenderFrame& f, RenderStats& stats) {
     switch (cam.clearFlags) {
       case Camera::ClearFlags::SolidColor:
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
       case Camera::ClearFlags::Skybox:  // the sky is drawn after the opaque geometry
       case Camera::ClearFlags::Depth:
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
       case Camera::ClearFlags::Nothing:
         break;
@@ -452,7 +470,7 @@ void GLRenderBackend::Draw(const RenderFrame& f, RenderStats& stats) {
     glUniform3f(g.uEye, cf.position.x, cf.position.y, cf.position.z);
     Color fc = RenderSettings::fogColor;
     glUniform3f(g.uFogColor, fc.r, fc.g, fc.b);
-    glUniform2f(g.uFog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+    glUniform2f(g.uFog, cf.fogStart, cf.fogEnd);
     glUniform1i(g.uFogOn, RenderSettings::fog ? 1 : 0);
     glUniform1i(g.uTex, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -470,6 +488,18 @@ void GLRenderBackend::Draw(const RenderFrame& f, RenderStats& stats) {
           glUniform3f(g.uEmission, m->emission.r, m->emission.g, m->emission.b);
           glBindTexture(GL_TEXTURE_2D, g.Texture(m->mainTexture.get()));
           glUniform1i(g.uHasTex, m->mainTexture ? 1 : 0);
+          glUniform1i(g.uFogFades, m->drawOncePerPixel ? 1 : 0);
+          if (m->drawOncePerPixel) {
+            // The first triangle to reach a pixel marks it; later ones there are dropped.
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, 0, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -2.0f);
+          } else {
+            glDisable(GL_STENCIL_TEST);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+          }
           if (m->doubleSided) glDisable(GL_CULL_FACE);
           else glEnable(GL_CULL_FACE);
           if (transparent) {
@@ -482,9 +512,11 @@ void GLRenderBackend::Draw(const RenderFrame& f, RenderStats& stats) {
         }
         GpuMesh* gm = g.MeshOf(d.mesh);
         if (!gm || gm->count == 0) continue;
-        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix4fv(g.uModel, 1, GL_FALSE, &d.model[0][0]);
-        glUniformMatrix3fv(g.uNormalMat, 1, GL_FALSE, &nm[0][0]);
+        if (!m->unlit) {  // unlit surfaces have no use for normals (and a flattened model has no inverse)
+          glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
+          glUniformMatrix3fv(g.uNormalMat, 1, GL_FALSE, &nm[0][0]);
+        }
         glBindVertexArray(gm->vao);
         glDrawElements(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
@@ -515,6 +547,8 @@ void GLRenderBackend::Draw(const RenderFrame& f, RenderStats& stats) {
     drawList(cf.transparent, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
   // UI over everything.

@@ -26,6 +26,9 @@ class Material : public Object {
   float glossiness = 0.3f;  // 0 matte .. 1 mirror-like highlight
   Color emission = Color::black();
   bool doubleSided = false;
+  // Darkens each pixel once a frame however many of its triangles overlap there (flattened
+  // shadows), and fades out in the fog instead of taking on the fog's colour.
+  bool drawOncePerPixel = false;
   int renderQueue = 2000;  // lower draws first; transparent ones from 3000
 
   // Named properties, as game code sets them ("_Color", "_EmissionColor", "_MainTex").

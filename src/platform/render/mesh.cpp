@@ -1,5 +1,6 @@
 #include "platform/render/mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/assets.h"
@@ -72,7 +73,12 @@ void Mesh::Append(const Mesh& o, const Matrix4x4& m, const Color& tint) {
     uv.push_back(i < o.uv.size() ? o.uv[i] : Vector2(0, 0));
     if (keepColors) colors.push_back((i < o.colors.size() ? o.colors[i] : Color::white()) * tint);
   }
-  for (std::uint32_t t : o.triangles) triangles.push_back(base + t);
+  // A mirroring transform turns the faces inside out unless each triangle is wound back.
+  const bool mirrors = glm::determinant(glm::mat3(m)) < 0;
+  for (std::size_t i = 0; i + 2 < o.triangles.size(); i += 3) {
+    const std::uint32_t a = o.triangles[i], b = o.triangles[i + 1], c = o.triangles[i + 2];
+    triangles.insert(triangles.end(), {base + a, base + (mirrors ? c : b), base + (mirrors ? b : c)});
+  }
   MarkChanged();
 }
 
@@ -104,6 +110,79 @@ void AddBox(Mesh& m, const Vector3& c, const Vector3& size, const Color& col) {
   Quad(m, P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1), P(-1, -1, 1), {0, 0, 1}, col, withColor);
   Quad(m, P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1), P(1, -1, -1), {0, 0, -1}, col, withColor);
   m.MarkChanged();
+}
+
+bool AddTriangle(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Color& col, const Vector2& uvA,
+                 const Vector2& uvB, const Vector2& uvC) {
+  const Vector3 n = glm::cross(b - a, c - a);
+  const float twiceArea = glm::length(n);
+  if (!(twiceArea >= 2e-8f)) return false;  // also drops NaN corners
+  const bool withColor = !m.colors.empty() || col != Color::white();
+  if (withColor && m.colors.size() < m.vertices.size()) m.colors.resize(m.vertices.size(), Color::white());
+  const auto base = static_cast<std::uint32_t>(m.vertices.size());
+  m.vertices.insert(m.vertices.end(), {a, b, c});
+  m.normals.insert(m.normals.end(), 3, n / twiceArea);
+  if (m.uv.size() < base) m.uv.resize(base, Vector2(0, 0));
+  m.uv.insert(m.uv.end(), {uvA, uvB, uvC});
+  if (withColor) m.colors.insert(m.colors.end(), 3, col);
+  m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2});
+  return true;
+}
+
+void AddLoft(Mesh& m, const std::vector<std::vector<Vector3>>& rings, bool capEnds, const Color& c,
+             const LoftShade& shade) {
+  if (rings.empty()) return;
+  const std::size_t n = rings[0].size();
+  for (const auto& r : rings)
+    if (r.size() != n || n < 2) return;
+  auto colour = [&](int ring, int point) { return shade ? shade(ring, point) : c; };
+  for (std::size_t i = 0; i + 1 < rings.size(); ++i)
+    for (std::size_t j = 0; j < n; ++j) {
+      const std::size_t k = (j + 1) % n;
+      const Vector3 &a = rings[i][j], &b = rings[i][k], &cc = rings[i + 1][k], &d = rings[i + 1][j];
+      const Color col = colour(static_cast<int>(i), static_cast<int>(j));
+      AddTriangle(m, a, b, cc, col);
+      AddTriangle(m, a, cc, d, col);
+    }
+  if (capEnds) {
+    for (int end = 0; end < 2; ++end) {
+      const auto& ring = end == 0 ? rings.front() : rings.back();
+      Bounds box{ring[0], {0, 0, 0}};
+      for (const Vector3& p : ring) box.Encapsulate(p);
+      const int ringIndex = end == 0 ? -1 : static_cast<int>(rings.size()) - 1;
+      for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t k = (j + 1) % n;
+        const Color col = colour(ringIndex, static_cast<int>(j));
+        // The first ring's cap runs against the skin's direction, the last one's with it.
+        if (end == 0)
+          AddTriangle(m, box.center, ring[k], ring[j], col);
+        else
+          AddTriangle(m, box.center, ring[j], ring[k], col);
+      }
+    }
+  }
+  m.MarkChanged();
+}
+
+void AddLathe(Mesh& m, const std::vector<Vector2>& profile, int segments, const std::vector<Color>& colors) {
+  segments = std::clamp(segments, 3, 128);
+  // One ring per profile point; turning with the angle (Y towards Z) while the profile runs
+  // towards +X along the outside keeps the faces outward.
+  std::vector<std::vector<Vector3>> rings;
+  rings.reserve(profile.size());
+  for (const Vector2& p : profile) {
+    std::vector<Vector3> ring;
+    ring.reserve(static_cast<std::size_t>(segments));
+    for (int s = 0; s < segments; ++s) {
+      const float a = 2 * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
+      ring.push_back({p.x, p.y * std::cos(a), p.y * std::sin(a)});
+    }
+    rings.push_back(std::move(ring));
+  }
+  AddLoft(m, rings, false, Color::white(), [&colors](int segment, int) {
+    if (colors.empty()) return Color::white();
+    return colors[static_cast<std::size_t>(std::clamp(segment, 0, static_cast<int>(colors.size()) - 1))];
+  });
 }
 
 Mesh* Box(Vector3 size) {

@@ -2,6 +2,7 @@
 // Triangle meshes (CPU side; the GL backend uploads them when `version` moves) and the
 // procedural shapes the game's content is built from.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,8 @@ class Mesh : public Object {
   // Call after editing the arrays.
   void MarkChanged() { ++version_; RecalculateBounds(); }
   std::uint64_t version() const { return version_; }
-  // Appends another mesh transformed by m (for building merged, batched meshes).
+  // Appends another mesh transformed by m (for building merged, batched meshes); a mirroring
+  // m keeps the faces facing out.
   void Append(const Mesh& other, const Matrix4x4& m, const Color& tint = Color::white());
 
  private:
@@ -67,6 +69,24 @@ struct CarParts {
 CarParts Car(Vector3 size = {1.8f, 1.3f, 4.2f});
 // Fills `out` (cleared first) with a box; building blocks for merged meshes.
 void AddBox(Mesh& out, const Vector3& center, const Vector3& size, const Color& c = Color::white());
+// One flat-shaded triangle with its own three vertices, facing cross(b - a, c - a); a
+// triangle without area (less than 0.01 mm²) is left out. Returns whether it went in; call
+// MarkChanged when done adding.
+bool AddTriangle(Mesh& out, const Vector3& a, const Vector3& b, const Vector3& c, const Color& col = Color::white(),
+                 const Vector2& uvA = {0, 0}, const Vector2& uvB = {0, 0}, const Vector2& uvC = {0, 0});
+// A flat-shaded skin through rings of points (every ring the same length, closed around):
+// the faces face cross(next point on the ring - point, same point on the next ring - point),
+// so wind the rings accordingly. `capEnds` closes the first and last rings with fans from
+// the middle of their bounds (for rings that are star-shaped about it); rings that shrink
+// to a point close themselves. `shade`, when given, colours the faces between ring i and
+// i + 1 from point j to j + 1 (caps: i = -1 before the first ring, rings - 1 after the last).
+using LoftShade = std::function<Color(int ring, int point)>;
+void AddLoft(Mesh& out, const std::vector<std::vector<Vector3>>& rings, bool capEnds, const Color& c = Color::white(),
+             const LoftShade& shade = {});
+// A surface of revolution about the X axis: `profile` holds (x, radius) points, from the
+// -X end to the +X end along the outside; closed when it starts and ends on the axis.
+// `colors`, when not empty, gives one colour per profile segment.
+void AddLathe(Mesh& out, const std::vector<Vector2>& profile, int segments, const std::vector<Color>& colors = {});
 }  // namespace Meshes
 
 }  // namespace platform

@@ -55,6 +55,8 @@ void RenderModule::Shutdown() {
 }
 
 namespace {
+constexpr float kFogEndOfFar = 0.92f;  // the share of the far distance at which the fog is whole
+
 template <typename T>
 void AddUnique(std::vector<Ref<T>>& v, T* x) {
   for (auto& r : v)
@@ -172,6 +174,8 @@ void RenderModule::BuildFrame(RenderFrame& f) {
     cf.projection = c->projectionMatrix();
     cf.position = c->transform()->position();
     cf.pixelRect = c->pixelRect();
+    cf.fogEnd = std::min(RenderSettings::fogEndDistance, c->farClipPlane * kFogEndOfFar);
+    cf.fogStart = std::min(RenderSettings::fogStartDistance, cf.fogEnd * 0.5f);
     std::vector<DrawItem> items;
     for (auto& ref : renderers_) {
       Renderer* r = ref.get();

@@ -20,6 +20,9 @@ struct CameraFrame {
   Matrix4x4 view{1.0f}, projection{1.0f};
   Vector3 position{0, 0, 0};
   Rect pixelRect;
+  // The fog of RenderSettings, closed before this camera's far plane so that what the far
+  // plane cuts off has faded out first.
+  float fogStart = 0, fogEnd = 0;
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> transparent;  // back to front
 };

@@ -71,6 +71,13 @@ void Canvas::UpdateLayout(int w, int h) {
   for (Transform* c : rt->children()) {
     if (auto* r = dynamic_cast<RectTransform*>(c)) r->ApplyLayoutRecursive();
   }
+  ++layouts_;
+  laidOutTreeChanges_ = rt->rectTreeChangeCount();  // what the layout itself moved counts as seen
+}
+
+bool Canvas::treeChangedSinceLayout() const {
+  RectTransform* rt = rectTransform();
+  return !rt || rt->rectTreeChangeCount() != laidOutTreeChanges_;
 }
 
 void Canvas::OnEnable() {

@@ -31,12 +31,18 @@ class Canvas : public Component {
 
   // Sizes and places the canvas for the screen and lays out the tree below.
   void UpdateLayout(int screenWidth, int screenHeight);
+  // Whether a rect transform of its tree changed since it was last laid out.
+  bool treeChangedSinceLayout() const;
+  // How often it was laid out (tools and tests).
+  std::uint64_t layoutCount() const { return layouts_; }
 
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   float lastScale_ = 1.0f;
+  std::uint64_t laidOutTreeChanges_ = ~std::uint64_t{0};
+  std::uint64_t layouts_ = 0;
   friend class UIModule;
   std::uint64_t order_ = 0;  // enable order, breaks sortingOrder ties
 };

@@ -62,6 +62,12 @@ void UIModule::LayoutAll() {
   for (Canvas* c : SortedCanvases()) c->UpdateLayout(w, h);
 }
 
+void UIModule::LayoutChanged() {
+  int w = Screen::width(), h = Screen::height();
+  for (Canvas* c : SortedCanvases())
+    if (c->treeChangedSinceLayout()) c->UpdateLayout(w, h);
+}
+
 namespace {
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
@@ -314,8 +320,14 @@ void UIModule::AfterLateUpdate() {
   std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
   // Rect setters lay out at once; the pass catches what they cannot see (a new parent, a
   // new screen size, a moved canvas), so it runs only when any of those may have changed.
-  if (CurrentState() != laidOut_) {
-    LayoutAll();
+  // When only rects moved, only the canvases they belong to: a HUD needle turning every frame
+  // must not lay out every other canvas with it.
+  if (UIState now = CurrentState(); now != laidOut_) {
+    now.rectChanges = laidOut_.rectChanges;
+    if (now == laidOut_)
+      LayoutChanged();
+    else
+      LayoutAll();
     laidOut_ = CurrentState();
   }
   RefreshTints();

@@ -75,6 +75,8 @@ class UIModule : public EngineModule {
   void BuildDrawList(UIDrawList& out);
   // Lays out every canvas for the current screen.
   void LayoutAll();
+  // Lays out the canvases whose trees changed since their last layout.
+  void LayoutChanged();
 
   // Graphics that take raycasts under a screen point, topmost first.
   std::vector<Graphic*> RaycastAll(Vector2 screenPoint) const;

@@ -52,6 +52,8 @@ class Button : public Selectable, public IPointerClickHandler {
  public:
   SA_COMPONENT(Button)
   EventList<> onClick;
+  // A way back: Escape or the pad's B presses the topmost one shown.
+  bool isBackButton = false;
   void OnPointerClick(PointerEventData& e) override;
 };
 

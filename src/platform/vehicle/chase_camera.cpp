@@ -28,8 +28,17 @@ void ChaseCamera::OnDisable() {
 }
 
 void ChaseCamera::SetMode(int mode) {
-  cameraMode = ((mode % ModeCount) + ModeCount) % ModeCount;
+  cameraMode = mode == Trackside ? Trackside : ((mode % ModeCount) + ModeCount) % ModeCount;
   placed_ = false;
+}
+
+void ChaseCamera::NextMode() {
+  if (cameraMode == Hood)
+    SetMode(tracksideAvailable ? Trackside : Chase);
+  else if (cameraMode == Trackside)
+    SetMode(Chase);
+  else
+    SetMode(cameraMode + 1);
 }
 
 void ChaseCamera::Snap() {
@@ -42,7 +51,7 @@ void ChaseCamera::LateUpdate() { Place(placed_ ? 1.0f - std::exp(-followRate * T
 void ChaseCamera::Place(float blend) {
   Transform* t = target.get();
   if (!t) return;
-  if (cameraMode < 0 || cameraMode >= ModeCount) cameraMode = Chase;
+  if (cameraMode < 0 || cameraMode > Trackside) cameraMode = Chase;
   const Vector3 carPos = t->position();
   const Vector3 fwd = t->forward();
   // Swing behind the direction of travel when moving, so a drift shows the car's angle.
@@ -60,9 +69,10 @@ void ChaseCamera::Place(float blend) {
   const Vector3 back = yawRot * Vec3::back;
   switch (cameraMode) {
     case Chase:
+    case Trackside:  // what shows while no trackside camera holds the pivot
     case Far: {
-      const float d = cameraMode == Chase ? distance : farDistance;
-      const float h = cameraMode == Chase ? height : farHeight;
+      const float d = cameraMode == Far ? farDistance : distance;
+      const float h = cameraMode == Far ? farHeight : height;
       const Vector3 pos = carPos + back * d + Vec3::up * h;
       transform()->SetPosition(pos);
       transform()->SetRotation(Quaternion::LookRotation(carPos + Vec3::up * 0.8f - pos));

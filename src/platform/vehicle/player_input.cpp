@@ -15,7 +15,10 @@ namespace platform {
 
 namespace {
 Ref<MobileButtons> g_current;
+void SetShown(const Ref<GameObject>& go, bool on) {
+  if (GameObject* g = go.get()) g->SetActive(on);
 }
+}  // namespace
 SA_STATIC_RESET(MobileButtons, [] { g_current = Ref<MobileButtons>(); });
 
 void ControlButton::Update(float dt, float rise, float fall) {
@@ -34,6 +37,22 @@ void MobileButtons::Update() {
   left.Update(dt);
   right.Update(dt);
   handbrake.Update(dt, 20.0f, 20.0f);
+  ShowSteeringControls();
+}
+void MobileButtons::ShowSteeringControls() {
+  // The wheel wins when both are on, as the steering itself does.
+  const bool wheel = VehicleSettings::useWheelSteering;
+  const bool tilt = !wheel && VehicleSettings::useTiltSteering;
+  SetShown(left.ui, !wheel && !tilt);
+  SetShown(right.ui, !wheel && !tilt);
+  SetShown(steeringWheel, wheel);
+  if (!tilt) return;
+  GameObject* b = brake.ui.get();
+  GameObject* l = left.ui.get();
+  if (!b || !l) return;
+  // Moved only when it is elsewhere: a still UI must not be laid out again every frame.
+  const Vector3 to = l->transform()->position();
+  if (Vec3::Distance(b->transform()->position(), to) > 0.01f) b->transform()->SetPosition(to);
 }
 void MobileButtons::NextCamera() {
   if (ChaseCamera* cam = ChaseCamera::Current()) cam->NextMode();

@@ -18,7 +18,10 @@ struct ControlButton {
   void Update(float dt, float rise = 6.0f, float fall = 8.0f);
 };
 
-// The on-screen driving controls' state. There is one per control canvas.
+// The on-screen driving controls' state. There is one per control canvas. Each frame it shows
+// the steering controls of the chosen steering (the arrows for buttons, the wheel for wheel
+// steering, neither for tilt); with tilt steering the brake takes the left arrow's place, the
+// left thumb having nothing else to do.
 class MobileButtons : public Component {
  public:
   SA_COMPONENT(MobileButtons)
@@ -30,6 +33,8 @@ class MobileButtons : public Component {
   // Next chase camera mode ("next camera" button).
   void NextCamera();
   static MobileButtons* Current();
+  // Shows and places the steering controls for the current steering (sets nothing unchanged).
+  void ShowSteeringControls();
 
   void OnEnable() override;
   void OnDisable() override;

@@ -2,9 +2,12 @@
 // particles, ribbons and the frame the null backend is handed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/render_module.h"
 #include "platform/ui/ui.h"
 #include "support/engine_fixture.h"
+#include "support/mesh_checks.h"
 
 using namespace platform;
 
@@ -258,6 +261,51 @@ TEST_F(RenderTest, ProceduralMeshesAreClosedAndFaceOutwards) {
   Bounds b = Meshes::Box({2, 1, 1})->bounds().Transformed(glm::rotate(Matrix4x4(1.0f), Mathf::PI / 2, Vector3(0, 1, 0)));
   EXPECT_NEAR(b.extents.z, 1, 1e-4f);
   EXPECT_NEAR(b.extents.x, 0.5f, 1e-4f);
+}
+
+TEST_F(RenderTest, LoftsLathesAndMirroredCopiesAreClosedAndFaceOutwards) {
+  // A capped square tube, its rings wound as the loft asks (up the +X side as they advance in Z).
+  Mesh tube;
+  std::vector<std::vector<Vector3>> rings;
+  for (float z : {0.0f, 1.0f, 2.5f}) rings.push_back({{1, -1, z}, {1, 1, z}, {-1, 1, z}, {-1, -1, z}});
+  Meshes::AddLoft(tube, rings, true);
+  // A spindle turned on the X axis: its end rings are points and close it.
+  const Color red(1, 0, 0, 1), blue(0, 0, 1, 1);
+  Mesh spindle;
+  Meshes::AddLathe(spindle, {{-1, 0}, {-1, 0.5f}, {0, 1}, {1, 0.5f}, {1, 0}}, 10, {red, red, blue, blue});
+  // The tube mirrored in X: still wound outwards.
+  Mesh mirrored;
+  mirrored.Append(tube, glm::scale(Matrix4x4(1.0f), Vector3(-1, 1, 1)));
+  struct Case {
+    const char* what;
+    const Mesh* mesh;
+    double volume;
+  };
+  const Case cases[] = {{"tube", &tube, 10.0}, {"mirrored tube", &mirrored, 10.0}, {"spindle", &spindle, 3.43}};
+  for (const Case& c : cases) {
+    const slipangle_test::MeshCheck m = slipangle_test::CheckMesh(*c.mesh);
+    EXPECT_TRUE(m.closedAndOutward()) << c.what << ": " << m.openEdges << " open edges, volume " << m.volume;
+    EXPECT_EQ(m.degenerate, 0) << c.what << ": rings shrunk to a point leave no slivers";
+    EXPECT_EQ(m.normalsAgainstWinding, 0) << c.what;
+    EXPECT_NEAR(m.volume, c.volume, c.volume * 0.1) << c.what;
+  }
+  // The lathe's colours go by profile segment: the -X half red, the +X half blue.
+  for (std::size_t i = 0; i < spindle.vertices.size(); ++i) {
+    if (std::abs(spindle.vertices[i].x) < 0.99f) continue;  // the ends only: one segment each
+    EXPECT_EQ(spindle.colors[i], spindle.vertices[i].x < 0 ? red : blue);
+  }
+
+  // A triangle without area is left out; one with area gets its face normal and colour.
+  Mesh m;
+  EXPECT_FALSE(Meshes::AddTriangle(m, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}));
+  EXPECT_FALSE(Meshes::AddTriangle(m, {0, 0, 0}, {1, 0, 0}, {2, 0, 0})) << "in a line";
+  EXPECT_FALSE(Meshes::AddTriangle(m, {0, 0, 0}, {1, 0, 0}, {std::nanf(""), 0, 0}));
+  EXPECT_TRUE(m.vertices.empty());
+  EXPECT_TRUE(Meshes::AddTriangle(m, {0, 0, 0}, {0, 1, 0}, {0, 1, 1}, blue));
+  ASSERT_EQ(m.normals.size(), 3u);
+  EXPECT_NEAR(m.normals[0].x, 1.0f, 1e-6f);
+  ASSERT_EQ(m.colors.size(), 3u);
+  EXPECT_EQ(m.colors[2], blue);
 }
 
 TEST_F(RenderTest, RadialFillCoversItsShareOfTheRectangle) {

@@ -140,4 +140,46 @@ TEST_F(UITest, OffsetsAndSizeHelpersAgree) {
   EXPECT_NEAR(rt->rect().width, 640, 0.01f);
 }
 
+// A race turns its HUD needle every frame; the on-screen controls' canvas beside it must not be
+// laid out again with it, but still is when something in its own tree changes.
+TEST_F(UITest, OnlyTheCanvasesWhoseTreesChangedAreLaidOutAgain) {
+  GameObject* hud = MakeCanvas("HUD", 10);
+  GameObject* needle = MakeUI("Needle", hud);
+  RT(needle)->Place(kMid, {4, 80});
+  GameObject* controls = MakeCanvas("Controls", 12);
+  GameObject* left = MakeUI("Left", controls);
+  RT(left)->Place({0, 0}, {200, 200}, {100, 100});
+  GameObject* right = MakeUI("Right", controls);
+  RT(right)->Place({1, 0}, {200, 200}, {-100, 100});
+  GameObject* pedal = MakeUI("Pedal", left);
+  RT(pedal)->Place(kMid, {50, 50});
+  Step();
+  Canvas* a = hud->GetComponent<Canvas>();
+  Canvas* b = controls->GetComponent<Canvas>();
+  const std::uint64_t aBefore = a->layoutCount(), bBefore = b->layoutCount();
+  for (int i = 0; i < 10; ++i) {
+    needle->transform()->SetLocalEulerAngles({0, 0, 10.0f * i});
+    Step();
+  }
+  EXPECT_EQ(a->layoutCount(), aBefore + 10) << "the turning needle's canvas, on each frame it turned";
+  EXPECT_EQ(b->layoutCount(), bBefore) << "the canvas beside it stands still";
+
+  // A new parent is what no setter lays out: the pass must still see it in its canvas, and
+  // leave nothing for a full layout to change.
+  auto laidOutInFull = [&] {
+    const Vector3 before = RT(pedal)->position();
+    UIModule::Get()->LayoutAll();
+    return Vec3::Distance(RT(pedal)->position(), before) < 0.01f;
+  };
+  pedal->transform()->SetParent(right->transform(), false);
+  Step();
+  EXPECT_EQ(b->layoutCount(), bBefore + 1);
+  EXPECT_GT(RT(pedal)->screenRect().center().x, 640) << "it went over to the right";
+  EXPECT_TRUE(laidOutInFull());
+  Screen::SetResolution(1920, 1080, false);
+  Step();
+  EXPECT_GE(b->layoutCount(), bBefore + 3) << "a new screen size lays out every canvas";
+  EXPECT_TRUE(laidOutInFull());
+}
+
 }  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// The garage's look, shared by every garage panel: dark glass panels with a gold accent,
+// large readable buttons, prices in the accent colour, locked things greyed with a lock mark.
+// Panels are laid out on the 1280x720 reference screen; the top 72 px belong to the top bar
+// (money, pilot), the centre stays clear for the car.
+#include <optional>
+#include <string>
+
+#include "content/boot/ui_build.h"
+#include "content/hud/hud_style.h"
+#include "core/local_txt.h"
+#include "platform/ui/ui.h"
+
+namespace content::garage {
+
+inline const platform::Color kButton(0.13f, 0.15f, 0.2f, 0.94f);
+inline const platform::Color kButtonPrimary(0.85f, 0.62f, 0.05f, 1);  // buy, race, select
+inline const platform::Color kLocked(0.35f, 0.36f, 0.4f, 0.9f);
+inline const platform::Color kOwned(0.3f, 0.8f, 0.4f, 1);
+inline constexpr float kTopBarHeight = 72;
+
+// A button under `parent` whose click sends `message` (with `argument`) to `target`. The label
+// is a localisation key when `localised`, plain text otherwise.
+inline platform::Button* GarageButton(const std::string& name, platform::Transform* parent, platform::Vector2 anchor,
+                                      platform::Vector2 size, const std::string& label, bool localised,
+                                      platform::GameObject* target, const std::string& message,
+                                      std::optional<std::string> argument = {}, bool primary = false) {
+  using namespace content::ui;
+  platform::GameObject* go = UIObject(name, parent);
+  RectOf(go)->Place(anchor, size);
+  go->AddComponent<platform::Image>()->color = primary ? kButtonPrimary : kButton;
+  auto* b = go->AddComponent<platform::Button>();
+  if (target) b->onClick.AddPersistent(target, message, std::move(argument));
+  platform::Text* t = MakeText("Text", go->transform(), label, 18, {0.5f, 0.5f}, size);
+  t->color = primary ? platform::Color(0.05f, 0.05f, 0.07f, 1) : kWhite;
+  if (localised) t->gameObject()->AddComponent<LocalTxt>()->ToUpper = true;
+  return b;
+}
+
+// A text under `parent`; a localisation key when `localised`.
+inline platform::Text* GarageText(const std::string& name, platform::Transform* parent, const std::string& text,
+                                  bool localised, int fontSize, platform::Vector2 anchor, platform::Vector2 size,
+                                  platform::Color color = kWhite) {
+  platform::Text* t = content::ui::MakeText(name, parent, text, fontSize, anchor, size);
+  t->color = color;
+  if (localised) t->gameObject()->AddComponent<LocalTxt>();
+  return t;
+}
+
+// A dark glass box under `parent`.
+inline platform::GameObject* GarageBox(const std::string& name, platform::Transform* parent, platform::Vector2 anchor,
+                                       platform::Vector2 size) {
+  platform::GameObject* go = content::ui::UIObject(name, parent);
+  content::ui::RectOf(go)->Place(anchor, size);
+  go->AddComponent<platform::Image>()->color = kPanel;
+  return go;
+}
+
+}  // namespace content::garage
