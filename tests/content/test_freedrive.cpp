@@ -138,10 +138,10 @@ TEST_F(FreeDriveTest, MissingOrBrokenCarDataGivesTheDefaultCar) {
   EXPECT_EQ(content::LoadCarParams((dir.path() / "flat.json").string()).assist.holdAngle, defaults.assist.holdAngle);
 }
 
-// A player on the arrow keys: up held from the start line, steering at the centre line
-// ahead, a handbrake flick into the first long left-hander, then the left key until the
-// drift angle they see (a reaction time late) passes their threshold, then the right key
-// (counter-steer) while it is past it and no steering key while it is not.
+// A player on the arrow keys: up held from the start line, steering at a line on the outside
+// of the road ahead, a handbrake flick into the first long left-hander, then the left key
+// until the drift angle they see (a reaction time late) passes their threshold, then the
+// right key (counter-steer) while it is past it and no steering key while it is not.
 struct KeyDriver {
   float reaction;   // s
   float threshold;  // rad
@@ -157,6 +157,10 @@ class KeyDriverTest : public FreeDriveTest {
   // Centre-line samples past the gate where the flick comes: the first long left-hander, whose
   // radius suits a drift at the speed the car has there.
   static constexpr int kFlickSample = 22;
+  // How far right of the centre line the driver sets up for the left-hander (the road is 14 m
+  // wide): a slide the keys hold runs a tighter circle than the bend, so from the middle of
+  // the road it reaches the inside barrier just short of 3 s.
+  static constexpr float kOutside = 4.5f;
 
   void SetUp() override {
     FreeDriveTest::SetUp();
@@ -171,14 +175,12 @@ class KeyDriverTest : public FreeDriveTest {
   }
 
   DriftRun Drive(const KeyDriver& driver, bool assist) {
-    // The bot knows the track's centre line; the player drives.
-    LaunchOptions::Current().autopilot = true;
+    // Nothing but the keys drives the car from the start line; the track's centre line shows
+    // the way.
     SceneManager::LoadScene("freedrive");
-    Step(2);
+    Step(1);
     GameObject* car = GameObject::FindWithTag("Player");
-    auto* bot = car->GetComponent<DriftBot>();
-    const std::vector<Vector3> line = bot->path;
-    bot->set_enabled(false);
+    const std::vector<Vector3> line = GameObject::Find("FreeDrive")->GetComponent<content::FreeDriveSession>()->centerLine;
     car->GetComponent<VehiclePlayerInput>()->driftAssist = assist;
     auto* vc = car->GetComponent<VehicleController>();
     auto* rb = car->GetComponent<Rigidbody>();
@@ -193,7 +195,9 @@ class KeyDriverTest : public FreeDriveTest {
     for (int i = 0; i < 600; ++i) {
       const int at = nearest();
       if (at >= kFlickSample && at < kFlickSample + 20) break;
-      const Vector3 to = line[(at + 6) % line.size()] - rb->position();
+      const Vector3 ahead = line[(at + 6) % line.size()];
+      const Vector3 along = Vec3::Normalized(line[(at + 7) % line.size()] - ahead);
+      const Vector3 to = ahead + Vec3::Cross(Vec3::up, along) * kOutside - rb->position();
       const Vector3 fwd = rb->rotation() * Vec3::forward;
       const float bearing = Vec3::SignedAngle(Vector3(fwd.x, 0, fwd.z), Vector3(to.x, 0, to.z), Vec3::up);
       Key(KeyCode::LeftArrow, bearing < -3);

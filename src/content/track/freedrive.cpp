@@ -181,6 +181,7 @@ void BuildFreeDriveScene() {
   GameObject* session = GameObject::Create("FreeDrive");
   auto* s = session->AddComponent<FreeDriveSession>();
   s->car = Ref<GameObject>(car);
+  s->centerLine = track.centerLine;
   if (GameObject* gate = GameObject::Find("FreeDrive Track/Finish")) s->gate = Ref<FinishGate>(gate->AddComponent<FinishGate>());
 }
 
