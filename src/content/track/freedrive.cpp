@@ -85,9 +85,9 @@ CarParams CarParamsFromJson(const nlohmann::json& j, const std::string& path) {
     Log::Error(Str("car data ", path, " is not an object: using the default car"));
     return p;
   }
-  auto num = [&](const char* key, float& out, float lo, float hi) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
+  auto numIn = [&](const nlohmann::json& obj, const char* key, float& out, float lo, float hi) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
     if (!it->is_number()) {
       Log::Warning(Str("car data ", path, ": ", key, " is not a number"));
       return;
@@ -99,6 +99,7 @@ CarParams CarParamsFromJson(const nlohmann::json& j, const std::string& path) {
     }
     out = v;
   };
+  auto num = [&](const char* key, float& out, float lo, float hi) { numIn(j, key, out, lo, hi); };
   if (auto it = j.find("name"); it != j.end() && it->is_string()) p.name = it->get<std::string>();
   num("mass", p.mass, 300, 5000);
   num("power_kw", p.powerKW, 20, 1500);
@@ -130,6 +131,13 @@ CarParams CarParamsFromJson(const nlohmann::json& j, const std::string& path) {
       Log::Warning(Str("car data ", path, ": body_size must be three positive sizes"));
   }
   if (auto it = j.find("drive"); it != j.end() && it->is_string()) p.drive = CarParams::ParseDrive(it->get<std::string>());
+  if (auto it = j.find("assist"); it != j.end()) {
+    if (it->is_object()) {
+      for (const SteeringAssistField& f : SteeringAssistFields()) numIn(*it, f.key, p.assist.*f.value, f.lo, f.hi);
+    } else {
+      Log::Warning(Str("car data ", path, ": assist must be an object"));
+    }
+  }
   return p;
 }
 
@@ -173,6 +181,7 @@ void BuildFreeDriveScene() {
   GameObject* session = GameObject::Create("FreeDrive");
   auto* s = session->AddComponent<FreeDriveSession>();
   s->car = Ref<GameObject>(car);
+  s->centerLine = track.centerLine;
   if (GameObject* gate = GameObject::Find("FreeDrive Track/Finish")) s->gate = Ref<FinishGate>(gate->AddComponent<FinishGate>());
 }
 

@@ -2,6 +2,7 @@
 // The free-drive track: a closed loop to drive freely (or let the bot drive with
 // --autopilot), and the small components that keep its run report.
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -29,6 +30,7 @@ class FreeDriveSession : public platform::Component {
   SA_COMPONENT(FreeDriveSession)
   platform::Ref<platform::GameObject> car;
   platform::Ref<FinishGate> gate;
+  std::vector<platform::Vector3> centerLine;  // the track's, closed, in driving order
   float driftThreshold = 0.35f;
   double seconds = 0, secondsDrifting = 0;
   float maxAbsDriftAngle = 0, topSpeedKmh = 0;

@@ -69,6 +69,7 @@ constexpr Spec kSpecs[] = {
     {"frames", Kind::Frames, "frames N"},
     {"click", Kind::Click, "click TEXT"},
     {"key", Kind::Key, "key NAME [SECONDS]"},
+    {"hold", Kind::HoldKey, "hold NAME SECONDS"},
     {"type", Kind::Type, "type TEXT"},
     {"finger", Kind::Finger, "finger X Y [SECONDS]"},
     {"expect-text", Kind::ExpectText, "expect-text TEXT"},
@@ -100,6 +101,11 @@ std::string ParseArguments(const Spec& spec, const std::string& rest, ScriptComm
       cmd.key = Input::KeyFromName(args[0]);
       if (cmd.key == KeyCode::None) return "there is no key named \"" + args[0] + "\"";
       return args.size() == 2 ? seconds(args[1], "the hold time") : std::string();
+    case Kind::HoldKey:
+      if (args.size() != 2) return usage;
+      cmd.key = Input::KeyFromName(args[0]);
+      if (cmd.key == KeyCode::None) return "there is no key named \"" + args[0] + "\"";
+      return seconds(args[1], "the hold time");
     case Kind::Finger: {
       if (args.size() < 2 || args.size() > 3) return usage;
       double x = 0, y = 0;

@@ -15,6 +15,7 @@ struct ScriptCommand {
     Frames,           // frames N
     Click,            // click TEXT: a pressable widget by its label or object name
     Key,              // key NAME [S]
+    HoldKey,          // hold NAME S: held for S while the next lines play
     Type,             // type TEXT: into the focused input field
     Finger,           // finger X Y [S]: a touch, pixels from the top left
     ExpectText,       // expect-text TEXT

@@ -59,6 +59,14 @@ std::vector<GameObject*> ActiveObjects(Engine& engine) {
 ScriptRunner::ScriptRunner(Script script) : script_(std::move(script)) { finished_ = script_.commands.empty(); }
 
 void ScriptRunner::Input() {
+  for (auto it = held_.begin(); it != held_.end();) {
+    if (Now() - it->until < -kTimeSlack) {
+      ++it;
+      continue;
+    }
+    Input::InjectKey(it->key, false);
+    it = held_.erase(it);
+  }
   while (!finished_ && next_ < script_.commands.size()) {
     const ScriptCommand& c = script_.commands[next_];
     if (!Play(c)) return;
@@ -96,6 +104,10 @@ bool ScriptRunner::Play(const ScriptCommand& c) {
     case Kind::Key:
     case Kind::Finger:
       return Hold(c);
+    case Kind::HoldKey:
+      Input::InjectKey(c.key, true);
+      held_.push_back({c.key, Now() + c.seconds});
+      return true;
     case Kind::Type: {
       if (stage_++ > 0) return true;
       UIModule* ui = UIModule::Find();

@@ -5,6 +5,7 @@
 // like any other), and checks what is on screen between frames. The first expectation that
 // does not hold stops the script with what was found instead.
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/script/script.h"
@@ -40,6 +41,11 @@ class ScriptRunner : public EngineModule {
   double startTime_ = 0;
   long long startFrame_ = 0;
   Vector2 point_{0, 0};
+  struct HeldKey {
+    KeyCode key;
+    double until;
+  };
+  std::vector<HeldKey> held_;  // `hold` keys, down while later lines play
   bool finished_ = false;
   bool failed_ = false;
   int failedLine_ = 0;

@@ -9,6 +9,49 @@ namespace platform {
 
 enum class DriveLayout { RWD, FWD, AWD };
 
+// How the car helps a player on keys, on-screen buttons, tilt or a gamepad hold a slide
+// (drift_assist.h). None of it acts on the on-screen wheel's steering or on the bot's.
+struct SteeringAssist {
+  // Key steering eases towards full lock at `steerRise` per second and back through the
+  // centre at `steerReturn`; both slow to `highSpeedSteerRate` of that at `steerRateSpeed`.
+  float steerRise = 5.0f;
+  float steerReturn = 7.0f;
+  float highSpeedSteerRate = 0.45f;
+  float steerRateSpeed = 120.0f;  // km/h
+  // A slide starts past `slideOnset` degrees of rear slip, is full at `slideOnset +
+  // slideBlend`, and is remembered for `slideMemory` seconds as the car straightens.
+  float slideOnset = 4.0f;   // deg
+  float slideBlend = 6.0f;   // deg
+  float slideMemory = 0.5f;  // s
+  // In a slide the front wheels turn `counterSteer` of the way towards where the front of
+  // the car is going, plus `catchRate` degrees per rad/s the drift angle changes faster than
+  // the player asks for, plus `holdGain` degrees per radian it is past the held angle.
+  float counterSteer = 0.8f;
+  float catchRate = 20.0f;  // deg per rad/s
+  float holdGain = 40.0f;   // deg per rad
+  // Steering into the slide deepens it at `intoRate`, up to `maxDriftAngle`; against it
+  // lessens it at `againstRate`; let go, the car holds its angle, at most `holdAngle`.
+  // `playerShare` of the player's steering into the slide also reaches the wheels.
+  float intoRate = 10.0f;       // deg/s
+  float againstRate = 10.0f;    // deg/s
+  float maxDriftAngle = 55.0f;  // deg
+  float holdAngle = 45.0f;      // deg
+  float playerShare = 0.2f;
+  // Past `maxDriftAngle`, nearing a spin at `spinAngle`, a growing drift angle is held back
+  // (`yawDamping` at the spin angle) and the engine's torque is cut (by `spinTorqueCut`).
+  float spinAngle = 75.0f;  // deg
+  float yawDamping = 6.0f;  // 1/s
+  float spinTorqueCut = 0.8f;
+};
+
+// The car data's name for each field of SteeringAssist ("steer_rise", ...), with its range.
+struct SteeringAssistField {
+  const char* key;
+  float SteeringAssist::*value;
+  float lo, hi;
+};
+const std::vector<SteeringAssistField>& SteeringAssistFields();
+
 struct CarParams {
   std::string name = "Default";
   float mass = 1250.0f;          // kg
@@ -38,6 +81,7 @@ struct CarParams {
   bool ABS = true;
   bool TCS = false;
   bool ESP = false;
+  SteeringAssist assist;
 
   static DriveLayout ParseDrive(const std::string& s);  // "RWD", "FWD", "AWD"; RWD otherwise
 };

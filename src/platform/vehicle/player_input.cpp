@@ -6,6 +6,7 @@
 #include "platform/statics.h"
 #include "platform/time.h"
 #include "platform/vehicle/chase_camera.h"
+#include "platform/vehicle/drift_assist.h"
 #include "platform/vehicle/drift_bot.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -74,16 +75,20 @@ void VehiclePlayerInput::Update() {
   const bool keyGas = Input::GetKey(KeyCode::UpArrow) || Input::GetKey(KeyCode::W);
   const bool keyBrake = Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S);
   const int digitalSteer = (keyRight ? 1 : 0) - (keyLeft ? 1 : 0);
+  // Slower at speed, where a tap at full rate would throw the car.
+  const SteeringAssist& ease = car->params.assist;
   if (digitalSteer != 0) {
-    const float rate = (digitalSteer > 0) == (steer_ > 0) || steer_ == 0 ? steerRise : steerReturn;
+    const bool sameWay = steer_ == 0 || (digitalSteer > 0) == (steer_ > 0);
+    const float rate = DriftAssist::KeySteerRate(ease, car->speed(), !sameWay);
     steer_ = Mathf::MoveTowards(steer_, static_cast<float>(digitalSteer), rate * dt);
   } else {
-    steer_ = Mathf::MoveTowards(steer_, 0.0f, steerReturn * dt);
+    steer_ = Mathf::MoveTowards(steer_, 0.0f, DriftAssist::KeySteerRate(ease, car->speed(), true) * dt);
   }
   throttle_ = Mathf::MoveTowards(throttle_, keyGas ? 1.0f : 0.0f, pedalRise * 2.0f * dt);
   brake_ = Mathf::MoveTowards(brake_, keyBrake ? 1.0f : 0.0f, pedalRise * 2.0f * dt);
 
   float steer = steer_, gas = throttle_, brk = brake_;
+  bool wheelSteering = false;
   float hand = Input::GetKey(KeyCode::Space) ? 1.0f : 0.0f;
   if (Input::gamepadConnected()) {
     const float stick = Input::GetGamepadAxis(GamepadAxis::LeftX);
@@ -101,6 +106,7 @@ void VehiclePlayerInput::Update() {
     if (digitalSteer == 0) {
       if (VehicleSettings::useWheelSteering) {
         steer = Mathf::Clamp(buttons->steeringWheelInput, -1.0f, 1.0f);
+        wheelSteering = true;
       } else if (VehicleSettings::useTiltSteering) {
         const float tilt = Input::acceleration().x * VehicleSettings::tiltSensitivity;
         steer = std::fabs(tilt) < tiltDeadZone ? 0.0f : Mathf::Clamp(tilt, -1.0f, 1.0f);
@@ -116,6 +122,7 @@ void VehiclePlayerInput::Update() {
   car->input.brake = Mathf::Clamp01(brk);
   car->input.steer = Mathf::Clamp(steer, -1.0f, 1.0f);
   car->input.handbrake = Mathf::Clamp01(hand);
+  car->input.assist = driftAssist && !wheelSteering;
 }
 
 }  // namespace platform

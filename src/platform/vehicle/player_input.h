@@ -44,8 +44,9 @@ class MobileButtons : public Component {
 class VehiclePlayerInput : public Component {
  public:
   SA_COMPONENT(VehiclePlayerInput)
-  float steerRise = 3.5f;    // per second, keys and buttons
-  float steerReturn = 6.0f;
+  // The car's drift assist for keys, buttons, tilt and the gamepad (never for the on-screen
+  // wheel, where the thumb does its own counter-steer). Key steering eases at the car's rates.
+  bool driftAssist = true;
   float pedalRise = 5.0f;
   float tiltDeadZone = 0.05f;
 

@@ -113,18 +113,26 @@ void VehicleController::FixedUpdate() {
   body.forward = body.rotation * Vec3::forward;
   body.velocity = rb->velocity();
 
+  lastDriftAngle_ = driftAngle_;
   UpdateReadouts(body);
   const VehicleInput in = AllowedInput();
   CrankEngine(dt);
   const Pedals pedals = SelectGear(in);
   Shift(dt);
-  TurnFrontWheels(in.steer, dt);
+  if (in.assist) {
+    TurnFrontWheelsAssisted(*rb, body, in.steer, dt);
+  } else {
+    driftAssist_ = DriftAssist();  // a slide it follows starts afresh when the assist is back
+    TurnFrontWheels(in.steer, dt);
+  }
   const StabilityCorrection esp = StabilityControl(*rb, body);
-  const EngineDrive drive = RunEngine(pedals.throttle * esp.throttleScale);
+  const float assistScale = in.assist && gear_ > 0 ? DriftAssist::ThrottleScale(params.assist, driftAngle_) : 1.0f;
+  const EngineDrive drive = RunEngine(pedals.throttle * esp.throttleScale * assistScale);
   const WheelContacts contacts = Suspension(*rb, body, dt);
   ApplyTyreForces(*rb, body, dt, pedals, in.handbrake, esp, drive, contacts);
   const Vector3& v = body.velocity;
   rb->AddForce(-v * Vec3::Magnitude(v) * kAeroDrag);
+  if (in.assist) DampSpin(*rb, body, dt);
 }
 
 void VehicleController::UpdateReadouts(const BodyFrame& body) {
@@ -182,6 +190,36 @@ void VehicleController::TurnFrontWheels(float steer, float dt) {
   if (steer != 0 && Mathf::Sign(steer) == Mathf::Sign(driftAngle_) && driftAngle_ != 0)
     limit = std::min(maxSteerAngle, std::max(limit, std::fabs(driftAngle_) * Mathf::Rad2Deg + 12.0f));
   steerDeg_ = Mathf::MoveTowards(steerDeg_, steer * limit, steerSpeed * dt);
+}
+
+// The drift assist's steering, from how the car slides at its axles.
+void VehicleController::TurnFrontWheelsAssisted(const Rigidbody& rb, const BodyFrame& body, float steer, float dt) {
+  const Vector3 right = body.rotation * Vec3::right;
+  const float halfBase = params.wheelbase * 0.5f;
+  auto travelDeg = [&](float along) {
+    const Vector3 v = rb.GetPointVelocity(body.position + body.forward * along);
+    return std::atan2(Vec3::Dot(v, right), Vec3::Dot(v, body.forward)) * Mathf::Rad2Deg;
+  };
+  SlideReading slide;
+  slide.speedMs = gear_ > 0 ? Vec3::Magnitude(body.velocity) : 0.0f;
+  slide.rearSlipDeg = travelDeg(-halfBase);
+  slide.frontTravelDeg = travelDeg(halfBase);
+  slide.driftAngle = driftAngle_;
+  slide.driftRate = DriftRate(dt);
+  const float target = driftAssist_.Steer(params.assist, slide, steer, currentSteerLimit(), maxSteerAngle, dt);
+  steerDeg_ = Mathf::MoveTowards(steerDeg_, target, steerSpeed * dt);
+}
+
+// 0 while either step's drift angle is unknown (below walking pace).
+float VehicleController::DriftRate(float dt) const {
+  return driftAngle_ != 0 && lastDriftAngle_ != 0 ? (driftAngle_ - lastDriftAngle_) / dt : 0.0f;
+}
+
+// The drift assist's yaw damping: a slide that grows towards a spin is held back.
+void VehicleController::DampSpin(Rigidbody& rb, const BodyFrame& body, float dt) {
+  if (gear_ <= 0) return;
+  const float yawAccel = DriftAssist::YawDamping(params.assist, driftAngle_, DriftRate(dt));
+  if (yawAccel != 0) rb.AddTorque(body.up * yawAccel, ForceMode::Acceleration);
 }
 
 // Stability control: brake one side against unwanted yaw and cut the throttle.

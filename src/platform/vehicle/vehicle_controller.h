@@ -9,6 +9,7 @@
 #include "platform/gameobject.h"
 #include "platform/object.h"
 #include "platform/vehicle/car_params.h"
+#include "platform/vehicle/drift_assist.h"
 #include "platform/vehicle/wheel_collider.h"
 
 namespace platform {
@@ -20,6 +21,9 @@ struct VehicleInput {
   float brake = 0;      // 0..1; held at a standstill it selects reverse
   float steer = 0;      // -1 left .. 1 right
   float handbrake = 0;  // 0..1
+  // `steer` is a player's on/off or thumb steering: the car adds the counter-steer and the
+  // yaw damping of its drift assist (car_params.h). Off, `steer` turns the wheels directly.
+  bool assist = false;
 };
 
 class VehicleController : public Component {
@@ -88,6 +92,9 @@ class VehicleController : public Component {
   Pedals SelectGear(const VehicleInput& in);
   void Shift(float dt);
   void TurnFrontWheels(float steer, float dt);
+  void TurnFrontWheelsAssisted(const Rigidbody& rb, const BodyFrame& body, float steer, float dt);
+  void DampSpin(Rigidbody& rb, const BodyFrame& body, float dt);
+  float DriftRate(float dt) const;
   StabilityCorrection StabilityControl(const Rigidbody& rb, const BodyFrame& body);
   EngineDrive RunEngine(float throttle);
   float GearRatio() const;
@@ -99,11 +106,13 @@ class VehicleController : public Component {
   void CapAtTyreLimit(WheelCollider& w, float peakTorque, float service, float vx, float dt, float& brake,
                       float& drive);
 
+  float lastDriftAngle_ = 0;  // the step before's, for how fast the slide grows
   float driftAngle_ = 0, speedKmh_ = 0, forwardSpeed_ = 0, rpm_ = 0;
   int gear_ = 1;
   float shiftTimer_ = 0, crankTimer_ = 0, steerDeg_ = 0;
   float throttleOut_ = 0, brakeOut_ = 0, handbrakeOut_ = 0, steerOut_ = 0;
   bool absActive_ = false, tcsActive_ = false, espActive_ = false;
+  DriftAssist driftAssist_;
   float tcsFactor_ = 1.0f;
 };
 

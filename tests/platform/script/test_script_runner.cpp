@@ -146,6 +146,16 @@ TEST_F(ScriptRunnerTest, KeysAreHeldForTheirTimeOrOneFrame) {
   EXPECT_EQ(log->heldFrames, 1 + 30);
 }
 
+// A held key stays down while the next lines play: the throttle and a steering key together.
+TEST_F(ScriptRunnerTest, AHeldKeyStaysDownWhileTheNextLinesPlay) {
+  ScriptRunner& r = Play("hold space 0.5\nkey a 0.25\nframes 30\n");
+  EXPECT_FALSE(r.failed()) << r.failure();
+  EXPECT_EQ(log->downs, 1);
+  EXPECT_EQ(log->ups, 1);
+  EXPECT_EQ(log->heldFrames, 30);
+  EXPECT_FALSE(Script::Parse("hold space").ok()) << "a held key needs its time";
+}
+
 TEST_F(ScriptRunnerTest, AFingerTouchesAtItsPixelFromTheTopLeftForItsTime) {
   ScriptRunner& r = Play("finger 100 200 0.25\nframes 1\n");
   EXPECT_FALSE(r.failed()) << r.failure();

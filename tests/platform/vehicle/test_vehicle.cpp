@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/dashboard.h"
+#include "platform/vehicle/drift_bot.h"
 #include "platform/vehicle/player_input.h"
 #include "platform/vehicle/skidmarks.h"
 #include "platform/vehicle/tyre.h"
@@ -343,6 +346,169 @@ TEST_F(VehicleTest, ChaseCameraFollowsAndCyclesItsModes) {
   const float v0 = car->speed();
   Step(60);
   EXPECT_GT(car->speed(), v0);
+}
+
+// ---- drift assist ----
+
+// Keys ease the steering in over a few tenths of a second, back out faster, and more slowly
+// at speed, where a tap at the standstill rate would throw the car.
+TEST_F(VehicleTest, KeySteeringEasesInAndOutAndSlowerAtSpeed) {
+  Car();
+  Step(5);
+  auto framesUntil = [&](bool press, float steer) {
+    Input::InjectKey(KeyCode::D, press);
+    int n = 0;
+    while (n < 120 && car->input.steer != steer) {
+      Step(1);
+      ++n;
+    }
+    return n;
+  };
+  const int riseParked = framesUntil(true, 1.0f);
+  const int returnParked = framesUntil(false, 0.0f);
+  EXPECT_GE(riseParked, 8);  // not at once, like a key would
+  EXPECT_LE(riseParked, 18);
+  EXPECT_LT(returnParked, riseParked);
+  RunUpTo(100);
+  const int riseFast = framesUntil(true, 1.0f);
+  framesUntil(false, 0.0f);
+  EXPECT_GT(riseFast, riseParked * 3 / 2) << riseParked << " frames parked, " << riseFast << " at speed";
+  EXPECT_LE(riseFast, 36);
+}
+
+// Keys, the pad, tilt and the on-screen buttons get the assist; the on-screen wheel (the
+// thumb does its own counter-steer), the bot (it steers the car its own way) and a player who
+// switched it off do not.
+TEST_F(VehicleTest, DriftAssistFollowsWhereTheSteeringComesFrom) {
+  struct Source {
+    const char* name;
+    std::function<void()> set;
+    bool assisted;
+  };
+  GameObject* controls = GameObject::Create("Controls");
+  controls->AddComponent<MobileButtons>();
+  const std::vector<Source> sources{
+      {"keys", [] { Input::InjectKey(KeyCode::LeftArrow, true); }, true},
+      {"pad",
+       [] {
+         Input::InjectGamepadConnected(true);
+         Input::InjectGamepadAxis(GamepadAxis::LeftX, 0.6f);
+       },
+       true},
+      {"tilt",
+       [] {
+         VehicleSettings::useTiltSteering = true;
+         Input::InjectAcceleration({0.4f, -1, 0});
+       },
+       true},
+      {"on-screen wheel", [] { VehicleSettings::useWheelSteering = true; }, false},
+      {"keys with the wheel scheme chosen",
+       [] {
+         VehicleSettings::useWheelSteering = true;
+         Input::InjectKey(KeyCode::A, true);
+       },
+       true},
+      {"assist switched off",
+       [this] {
+         car->GetComponent<VehiclePlayerInput>()->driftAssist = false;
+         Input::InjectKey(KeyCode::LeftArrow, true);
+       },
+       false},
+      {"bot",
+       [this] {
+         auto* bot = car->gameObject()->AddComponent<DriftBot>();
+         bot->path = {{0, 0, 0}, {0, 0, 100}, {50, 0, 100}, {50, 0, 0}};
+       },
+       false},
+  };
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.name);
+    Input::ReleaseAll();
+    VehicleSettings::Reset();
+    Car();
+    source.set();
+    Step(3);
+    EXPECT_EQ(car->input.assist, source.assisted);
+    DestroyImmediate(car->gameObject());
+  }
+  Input::ReleaseAll();
+}
+
+// A slide well under way, made with the assist: the player then lets go, steers into it or
+// against it, with the throttle held.
+class DriftAssistTest : public VehicleTest {
+ protected:
+  void Slide(float kmh) {
+    Car();
+    RunUpTo(kmh);
+    for (int i = 0; i < 18; ++i) Hold(0.5f, -1, 1);
+    for (int i = 0; i < 120 && car->driftAngle() < 0.6f; ++i) Hold(1, -1, 0);
+  }
+  void Hold(float throttle, float steer, float handbrake, bool assist = true) {
+    car->input = {throttle, 0, steer, handbrake, assist};
+    Step(1);
+  }
+};
+
+TEST_F(DriftAssistTest, LettingGoHoldsTheSlideIntoItDeepensItAgainstItStraightens) {
+  struct Case {
+    float kmh;
+    float steer;  // the slide goes to the left: -1 is into it
+    float lowest, highest, lastAbove, lastBelow;
+  };
+  const Case cases[] = {
+      {55, 0, 0.45f, 0.9f, 0.5f, 0.85f},   {80, 0, 0.45f, 0.9f, 0.5f, 0.85f}, {55, -1, 0.45f, 1.35f, 1.0f, 1.35f},
+      {80, -1, 0.45f, 1.35f, 0.9f, 1.35f}, {55, 1, 0.0f, 0.9f, 0.0f, 0.35f},  {80, 1, 0.0f, 0.9f, 0.0f, 0.35f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kmh << " km/h, steer " << c.steer);
+    Fresh();
+    Slide(c.kmh);
+    ASSERT_GE(car->driftAngle(), 0.55f);
+    float lo = 10, hi = -10;
+    for (int i = 0; i < 150; ++i) {
+      Hold(1, c.steer, 0);
+      lo = std::min(lo, car->driftAngle());
+      hi = std::max(hi, car->driftAngle());
+    }
+    EXPECT_GE(lo, c.lowest);   // against it: straightened, not flicked over to the other side
+    EXPECT_LE(hi, c.highest);  // into it: deep, never round
+    EXPECT_GE(car->driftAngle(), c.lastAbove);
+    EXPECT_LE(car->driftAngle(), c.lastBelow);
+  }
+}
+
+// The same slide, the same hands off the keys, without the assist: the car spins.
+TEST_F(DriftAssistTest, WithoutItTheSameSlideSpins) {
+  Slide(65);
+  float hi = 0;
+  for (int i = 0; i < 150; ++i) {
+    Hold(1, 0, 0, false);
+    hi = std::max(hi, std::fabs(car->driftAngle()));
+  }
+  EXPECT_GT(hi, 100 * Mathf::Deg2Rad);
+}
+
+// Full throttle and the key held into the slide: the steering alone cannot stop the car
+// there; the yaw damping and the torque cut near the spin angle catch it.
+TEST_F(DriftAssistTest, NearASpinTheYawIsDampedAndTheDriveCut) {
+  float worst[2];
+  for (int protect = 0; protect < 2; ++protect) {
+    Fresh();
+    CarParams p;
+    if (!protect) p.assist.yawDamping = p.assist.spinTorqueCut = 0;
+    Car(p);
+    RunUpTo(70);
+    for (int i = 0; i < 36; ++i) Hold(1, -1, 1);
+    worst[protect] = 0;
+    for (int i = 0; i < 180; ++i) {
+      Hold(1, -1, 0);
+      worst[protect] = std::max(worst[protect], std::fabs(car->driftAngle()));
+    }
+  }
+  EXPECT_LT(worst[1] * Mathf::Rad2Deg, CarParams().assist.spinAngle);
+  EXPECT_GT(worst[0], worst[1] + 8 * Mathf::Deg2Rad)
+      << worst[0] * Mathf::Rad2Deg << " vs " << worst[1] * Mathf::Rad2Deg;
 }
 
 }  // namespace
