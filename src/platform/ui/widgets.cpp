@@ -32,6 +32,7 @@ void Selectable::RefreshTint() {
   if (!g) return;
   Color c = !IsInteractable() ? colors.disabledColor
             : pressed_        ? colors.pressedColor
+            : cursorOn_       ? colors.selectedColor
             : hovered_        ? colors.highlightedColor
                               : colors.normalColor;
   g->tint = c * colors.colorMultiplier;
@@ -413,9 +414,12 @@ void InputField::ActivateInputField() {
   UpdateLabel();
 }
 
+bool InputField::hasKeysThisFrame() const { return focused_ || endFrame_ == Time::frameCount(); }
+
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
+  endFrame_ = Time::frameCount();
   UpdateLabel();
   onEndEdit.Invoke(text_);
 }
