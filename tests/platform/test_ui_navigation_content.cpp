@@ -39,9 +39,13 @@ class ContentNavigationTest : public slipangle_test::RaceHudTest {
   }
   // Presses `key` until the cursor is on `name` (at most `tries` times).
   bool MoveTo(KeyCode key, const std::string& name, int tries = 12) {
-    for (int i = 0; i < tries && SelectedName() != name; ++i) Tap(key);
+    for (int i = 0; i < tries && SelectedName() != name; ++i) {
+      Tap(key);
+      path += " " + SelectedName();
+    }
     return SelectedName() == name;
   }
+  std::string path;  // where MoveTo went
 };
 
 TEST_F(ContentNavigationTest, DrivingKeysLeaveTheHudAloneAndThePauseMenuIsLeftByArrowsAndEnter) {
@@ -66,10 +70,11 @@ TEST_F(ContentNavigationTest, DrivingKeysLeaveTheHudAloneAndThePauseMenuIsLeftBy
   Tap(KeyCode::LeftArrow);
   EXPECT_LT(menu->Sound->value(), volume);
   EXPECT_EQ(GameEnvironment::SoundVolume, menu->Sound->value());
-  ASSERT_TRUE(MoveTo(KeyCode::DownArrow, "ResumeBtn"));
-  Tap(KeyCode::RightArrow);
-  EXPECT_EQ(SelectedName(), "RestartBtn");
+  // Down the column: the quality segment over the checkbox, then the button under it.
+  ASSERT_TRUE(MoveTo(KeyCode::DownArrow, "RestartBtn")) << path;
+  EXPECT_EQ(path, " Music Resolution WinMode Hi RestartBtn");
   Tap(KeyCode::LeftArrow);
+  EXPECT_EQ(SelectedName(), "ResumeBtn");
   Tap(KeyCode::Return);
   EXPECT_EQ(gui->PauseMenu(), nullptr);
   EXPECT_FALSE(GameGUI::Pause);
@@ -95,13 +100,15 @@ TEST_F(ContentNavigationTest, AScriptNavigatesThePauseMenuWithKeys) {
       "key Down\n"
       "key Down\n"
       "key Down\n"
+      "key Left\n"
       "key Enter\n"
       "frames 2\n");
   ASSERT_TRUE(script.ok());
   auto* runner = engine().AddModule<ScriptRunner>(std::move(script));
   ASSERT_TRUE(StepUntil([&] { return runner->finished(); }, 600));
   EXPECT_FALSE(runner->failed()) << runner->failure();
-  EXPECT_EQ(gui->PauseMenu(), nullptr) << "six steps down from the first control is Resume";
+  EXPECT_EQ(gui->PauseMenu(), nullptr) << "five down from the first control and one left is Resume; at "
+                                       << SelectedName();
   EXPECT_FALSE(GameGUI::Pause);
 }
 

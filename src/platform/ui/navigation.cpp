@@ -70,6 +70,10 @@ bool DirectionWentDown(NavDirection d, bool pad) {
   return Input::GetKeyDown(key) || (pad && Input::GetGamepadButtonDown(button));
 }
 
+// How much a sideways gap counts against a widget, against its distance along the way: enough
+// that a row's next widget beats a nearer one in the next row.
+constexpr float kSidewaysPenalty = 4.0f;
+
 constexpr NavDirection kDirections[] = {NavDirection::Up, NavDirection::Down, NavDirection::Left, NavDirection::Right};
 
 // An input field that has the keys this frame: typing, or the Enter or Escape that ended it.
@@ -139,6 +143,15 @@ void UINavigation::SetCursor(Selectable* s) {
   if (Selectable* old = cursor_.get(); old && old != s) {
     old->cursorOn_ = false;
     old->RefreshTint();
+    // Remembered latest first, once each.
+    int at = kHistory - 1;
+    for (int i = 0; i < kHistory; ++i)
+      if (history_[i].get() == old || !history_[i]) {
+        at = i;
+        break;
+      }
+    for (int i = at; i > 0; --i) history_[i] = history_[i - 1];
+    history_[0] = old;
   }
   cursor_ = s;
   shown_ = s != nullptr;
@@ -227,11 +240,13 @@ Selectable* UINavigation::FindInDirection(const std::vector<Selectable*>& candid
     if (c == from || !crt) continue;
     const Rect cr = crt->screenRect();
     const Vector2 v = cr.center() - fc;
-    const float along = v.x * d.x + v.y * d.y;
-    if (along <= 0.5f) continue;  // not that way
+    if (v.x * d.x + v.y * d.y <= 0.5f) continue;  // not that way
+    // Along: from the edge it leaves by to the near edge of the other (none when they overlap).
+    const int axis = 1 - side;
+    const float ahead = d[axis] > 0 ? cr.min()[axis] - fr.max()[axis] : fr.min()[axis] - cr.max()[axis];
     // Sideways: the gap between the two extents (none when they overlap, as in one column).
     const float gap = std::max(0.0f, std::max(cr.min()[side] - fr.max()[side], fr.min()[side] - cr.max()[side]));
-    const float score = along + 2.0f * gap;
+    const float score = std::max(0.0f, ahead) + kSidewaysPenalty * gap;
     const float offset = std::fabs(v[side]);
     if (!best || score < bestScore - 0.5f || (score < bestScore + 0.5f && offset < bestOffset)) {
       best = c;
@@ -252,6 +267,8 @@ Selectable* UINavigation::Start(UIModule& ui, const std::vector<Selectable*>& ca
   if (Selectable* s = candidate(picked ? picked->GetComponent<Selectable>() : nullptr)) return s;
   if (Selectable* s = candidate(cursor_.get())) return s;
   if (Selectable* s = candidate(listOwner_.get())) return s;
+  for (const Ref<Selectable>& before : history_)
+    if (Selectable* s = candidate(before.get())) return s;
   Selectable* best = nullptr;
   float bestKey = 0, bestX = 0;
   for (Selectable* s : candidates) {

@@ -47,7 +47,8 @@ class UINavigation {
   // `cursorOnly` false: on any canvas (the back key answers on every one).
   std::vector<Selectable*> Candidates(const UIModule& ui, bool cursorOnly = true) const;
   // The candidate nearest `from` in `dir`: its centre in the direction's half-plane, scored
-  // by distance along the direction with a penalty for the sideways gap; none past the edge.
+  // by the gap between the two along the direction plus four times the sideways gap (ties:
+  // the smaller sideways offset of the centres); none past the edge.
   static Selectable* FindInDirection(const std::vector<Selectable*>& candidates, const Selectable* from,
                                      NavDirection dir);
 
@@ -57,8 +58,10 @@ class UINavigation {
   void Move(UIModule& ui, NavDirection dir);
   void Press(UIModule& ui);
   void Back(UIModule& ui);
-  // The widget the cursor starts from when it has none: the one it had, the last one
-  // pressed by a pointer, the nearest to the old place, or the first in reading order.
+  // The widget the cursor starts from when it has none: the chosen item of an open list, the
+  // last one a pointer pressed, the one it had, the latest of the ones it had before (a
+  // closed panel gives the cursor back to the widget that opened it), the nearest to the old
+  // place, or the first in reading order.
   Selectable* Start(UIModule& ui, const std::vector<Selectable*>& candidates) const;
   Dropdown* OpenDropdown(const UIModule& ui) const;
   void SetCursor(Selectable* s);
@@ -68,6 +71,8 @@ class UINavigation {
   bool hasPlace_ = false;
   Vector2 place_{0, 0};     // centre of the cursor's widget when last selected
   Ref<Dropdown> listOwner_;  // the dropdown whose list the cursor is in
+  static constexpr int kHistory = 8;
+  Ref<Selectable> history_[kHistory];  // the widgets it was on before, latest first
   Vector2 mouseSeen_{0, 0};
   bool mouseSeenSet_ = false;
   NavDirection held_ = NavDirection::None;
