@@ -7,6 +7,7 @@
 
 #include "platform/input.h"
 #include "platform/ui/ui.h"
+#include "ui/navigation_keys.h"
 #include "ui/ui_helpers.h"
 
 using namespace platform;
@@ -14,26 +15,8 @@ using namespace ui_test;
 
 namespace {
 
-class NavigationTest : public UITest {
+class NavigationTest : public NavigationKeys<UITest> {
  protected:
-  UINavigation& nav() { return UIModule::Get()->navigation(); }
-  void Tap(KeyCode key) {
-    Input::InjectKey(key, true);
-    Step();
-    Input::InjectKey(key, false);
-    Step();
-  }
-  void TapPad(GamepadButton b) {
-    Input::InjectGamepadConnected(true);
-    Input::InjectGamepadButton(b, true);
-    Step();
-    Input::InjectGamepadButton(b, false);
-    Step();
-  }
-  std::string SelectedName() {
-    Selectable* s = nav().selected();
-    return s ? s->gameObject()->name() : "none";
-  }
   Button* AddButton(const std::string& name, GameObject* parent, Vector2 centre, Vector2 size = {120, 60}) {
     GameObject* go = MakeBox(name, parent, centre, size);
     auto* b = go->AddComponent<Button>();
@@ -209,7 +192,8 @@ TEST_F(NavigationTest, AModalPanelKeepsTheCursorAndAHudThatTakesNoNavigationIsNe
   Step();
   Tap(KeyCode::RightArrow);
   EXPECT_EQ(SelectedName(), "Yes") << "the covered grid is out: the cursor starts in the panel, nearest its old place";
-  for (KeyCode k : {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::RightArrow, KeyCode::LeftArrow, KeyCode::LeftArrow}) {
+  for (KeyCode k :
+       {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::RightArrow, KeyCode::LeftArrow, KeyCode::LeftArrow}) {
     Tap(k);
     const std::string at = SelectedName();
     EXPECT_TRUE(at == "Yes" || at == "No") << at;
@@ -257,7 +241,8 @@ TEST_F(NavigationTest, AWidgetThatGoesAwayInItsOwnClickLeavesTheCursorNearItsPla
 
 TEST_F(NavigationTest, TheDPadAndTheStickRepeatAfterADelayOnRealTime) {
   GameObject* canvas = MakeCanvas();
-  for (int i = 0; i < 12; ++i) AddButton("b" + std::to_string(i), canvas, {60.0f + 100.0f * static_cast<float>(i), 360}, {80, 60});
+  for (int i = 0; i < 12; ++i)
+    AddButton("b" + std::to_string(i), canvas, {60.0f + 100.0f * static_cast<float>(i), 360}, {80, 60});
   Step();
   Time::set_timeScale(0);  // a paused game's menu moves all the same
   Input::InjectGamepadConnected(true);

@@ -19,24 +19,14 @@
 #include "race/race_finish.h"
 #include "race/race_hud_fixture.h"
 #include "replay/ui_replay.h"
+#include "ui/navigation_keys.h"
 
 using namespace platform;
 
 namespace {
 
-class ContentNavigationTest : public slipangle_test::RaceHudTest {
+class ContentNavigationTest : public ui_test::NavigationKeys<slipangle_test::RaceHudTest> {
  protected:
-  UINavigation& nav() { return UIModule::Get()->navigation(); }
-  void Tap(KeyCode key) {
-    Input::InjectKey(key, true);
-    Step();
-    Input::InjectKey(key, false);
-    Step();
-  }
-  std::string SelectedName() {
-    Selectable* s = nav().selected();
-    return s ? s->gameObject()->name() : "none";
-  }
   // Presses `key` until the cursor is on `name` (at most `tries` times).
   bool MoveTo(KeyCode key, const std::string& name, int tries = 12) {
     for (int i = 0; i < tries && SelectedName() != name; ++i) {

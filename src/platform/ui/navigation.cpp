@@ -36,38 +36,49 @@ bool Under(const Selectable& s, const GameObject* root) {
 
 Vector2 Unit(NavDirection d) {
   switch (d) {
-    case NavDirection::Left: return {-1, 0};
-    case NavDirection::Right: return {1, 0};
-    case NavDirection::Up: return {0, 1};
-    case NavDirection::Down: return {0, -1};
-    default: return {0, 0};
+    case NavDirection::Left:
+      return {-1, 0};
+    case NavDirection::Right:
+      return {1, 0};
+    case NavDirection::Up:
+      return {0, 1};
+    case NavDirection::Down:
+      return {0, -1};
+    default:
+      return {0, 0};
+  }
+}
+
+// The key and the D-pad button of a direction.
+struct DirectionInputs {
+  KeyCode key = KeyCode::None;
+  GamepadButton button = GamepadButton::Count;
+};
+DirectionInputs InputsOf(NavDirection d) {
+  switch (d) {
+    case NavDirection::Left:
+      return {KeyCode::LeftArrow, GamepadButton::DPadLeft};
+    case NavDirection::Right:
+      return {KeyCode::RightArrow, GamepadButton::DPadRight};
+    case NavDirection::Up:
+      return {KeyCode::UpArrow, GamepadButton::DPadUp};
+    case NavDirection::Down:
+      return {KeyCode::DownArrow, GamepadButton::DPadDown};
+    default:
+      return {};
   }
 }
 
 bool DirectionHeld(NavDirection d, bool pad) {
-  KeyCode key = KeyCode::None;
-  GamepadButton button = GamepadButton::Count;
-  switch (d) {
-    case NavDirection::Left: key = KeyCode::LeftArrow, button = GamepadButton::DPadLeft; break;
-    case NavDirection::Right: key = KeyCode::RightArrow, button = GamepadButton::DPadRight; break;
-    case NavDirection::Up: key = KeyCode::UpArrow, button = GamepadButton::DPadUp; break;
-    case NavDirection::Down: key = KeyCode::DownArrow, button = GamepadButton::DPadDown; break;
-    default: return false;
-  }
-  return Input::GetKey(key) || (pad && Input::GetGamepadButton(button));
+  const DirectionInputs in = InputsOf(d);
+  if (in.key == KeyCode::None) return false;
+  return Input::GetKey(in.key) || (pad && Input::GetGamepadButton(in.button));
 }
 
 bool DirectionWentDown(NavDirection d, bool pad) {
-  KeyCode key = KeyCode::None;
-  GamepadButton button = GamepadButton::Count;
-  switch (d) {
-    case NavDirection::Left: key = KeyCode::LeftArrow, button = GamepadButton::DPadLeft; break;
-    case NavDirection::Right: key = KeyCode::RightArrow, button = GamepadButton::DPadRight; break;
-    case NavDirection::Up: key = KeyCode::UpArrow, button = GamepadButton::DPadUp; break;
-    case NavDirection::Down: key = KeyCode::DownArrow, button = GamepadButton::DPadDown; break;
-    default: return false;
-  }
-  return Input::GetKeyDown(key) || (pad && Input::GetGamepadButtonDown(button));
+  const DirectionInputs in = InputsOf(d);
+  if (in.key == KeyCode::None) return false;
+  return Input::GetKeyDown(in.key) || (pad && Input::GetGamepadButtonDown(in.button));
 }
 
 // How much a sideways gap counts against a widget, against its distance along the way: enough
@@ -107,7 +118,8 @@ bool ClipOf(const Selectable& s, Rect& clip) {
       clip = r;
     } else {
       const float x0 = std::max(clip.xMin(), r.xMin()), y0 = std::max(clip.yMin(), r.yMin());
-      clip = Rect::MinMax(x0, y0, std::max(x0, std::min(clip.xMax(), r.xMax())), std::max(y0, std::min(clip.yMax(), r.yMax())));
+      clip = Rect::MinMax(x0, y0, std::max(x0, std::min(clip.xMax(), r.xMax())),
+                          std::max(y0, std::min(clip.yMax(), r.yMax())));
     }
     clipped = true;
   }

@@ -69,7 +69,7 @@ class UINavigation {
   Ref<Selectable> cursor_;
   bool shown_ = false;
   bool hasPlace_ = false;
-  Vector2 place_{0, 0};     // centre of the cursor's widget when last selected
+  Vector2 place_{0, 0};      // centre of the cursor's widget when last selected
   Ref<Dropdown> listOwner_;  // the dropdown whose list the cursor is in
   static constexpr int kHistory = 8;
   Ref<Selectable> history_[kHistory];  // the widgets it was on before, latest first
