@@ -374,4 +374,45 @@ TEST_F(NavigationTest, SlidersTogglesDropdownsAndInputFieldsAnswerTheKeys) {
   EXPECT_EQ(clicks, std::vector<std::string>{"Back"});
 }
 
+TEST_F(NavigationTest, AListScrollsToShowTheRowTheCursorGoesTo) {
+  GameObject* canvas = MakeCanvas();
+  GameObject* view = MakeBox("View", canvas, {640, 360}, {300, 200});  // three rows in view
+  view->AddComponent<Mask>();
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->horizontal = false;
+  GameObject* content = MakeUI("Content", view);
+  RT(content)->SetAnchors({0, 1}, {1, 1});
+  RT(content)->SetPivot({0.5f, 1});
+  RT(content)->SetSizeDelta({0, 8 * 66});
+  RT(content)->SetAnchoredPosition({0, 0});
+  scroll->content = RT(content);
+  for (int i = 0; i < 8; ++i) {
+    Button* b = AddButton("Row" + std::to_string(i), content, {0, 0}, {280, 60});
+    RT(b->gameObject())->SetAnchors({0.5f, 1}, {0.5f, 1});
+    RT(b->gameObject())->SetAnchoredPosition({0, -33.0f - 66.0f * static_cast<float>(i)});
+  }
+  AddButton("Below", canvas, {640, 180});
+  Step();
+  Tap(KeyCode::DownArrow);
+  ASSERT_EQ(SelectedName(), "Row0");
+  for (int i = 1; i < 8; ++i) {
+    Tap(KeyCode::DownArrow);
+    ASSERT_EQ(SelectedName(), "Row" + std::to_string(i)) << "rows out of view are on the way down";
+    EXPECT_TRUE(scroll->viewRect().Contains(RT(Named(SelectedName()))->screenRect().center())) << "scrolled into view";
+  }
+  Tap(KeyCode::Return);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Row7"});
+  Tap(KeyCode::DownArrow);
+  EXPECT_EQ(SelectedName(), "Below");
+  Tap(KeyCode::UpArrow);
+  EXPECT_EQ(SelectedName(), "Row7") << "the row in view over it";
+  // A list covered by a panel keeps its hidden rows out of reach too.
+  GameObject* modal = MakeCanvas("Modal", 5);
+  MakeBox("Shade", modal, {640, 360}, {1280, 720});
+  AddButton("Ok", modal, {640, 600});
+  Step();
+  for (int i = 0; i < 4; ++i) Tap(KeyCode::UpArrow);
+  EXPECT_EQ(SelectedName(), "Ok");
+}
+
 }  // namespace

@@ -28,8 +28,8 @@ bool OnNavigableCanvas(const Selectable& s) {
   return true;
 }
 
-bool Under(const Selectable& s, const GameObject* root) {
-  for (Transform* t = s.transform(); t; t = t->parent())
+bool Under(const Component& c, const GameObject* root) {
+  for (Transform* t = c.transform(); t; t = t->parent())
     if (t->gameObject() == root) return true;
   return false;
 }
@@ -170,7 +170,9 @@ void UINavigation::SetCursor(Selectable* s) {
   if (!s) return;
   s->cursorOn_ = true;
   s->RefreshTint();
-  if (RectTransform* rt = RectOf(s)) {
+  RectTransform* rt = RectOf(s);
+  if (ScrollRect* list = rt ? s->GetComponentInParent<ScrollRect>() : nullptr) list->Reveal(*rt);
+  if (rt) {
     place_ = rt->screenRect().center();
     hasPlace_ = true;
   }
@@ -229,8 +231,15 @@ std::vector<Selectable*> UINavigation::Candidates(const UIModule& ui, bool curso
     if (!s->IsInteractable() || (cursorOnly && !OnNavigableCanvas(*s)) || (scope && !Under(*s, scope))) continue;
     RectTransform* rt = RectOf(s);
     if (!rt) continue;
+    const Vector2 centre = rt->screenRect().center();
+    if (ScrollRect* list = s->GetComponentInParent<ScrollRect>(); list && !list->viewRect().Contains(centre)) {
+      // Scrolled out of view: reachable when its list is (the cursor scrolls it into view).
+      const UIModule::DrawEntry* hit = UIModule::HitAt(all, list->viewRect().center());
+      if (hit && hit->alpha > 0.0f && Under(*hit->graphic, list->gameObject())) out.push_back(s);
+      continue;
+    }
     // What a pointer at its centre meets must be this widget, drawn.
-    const UIModule::DrawEntry* hit = UIModule::HitAt(all, rt->screenRect().center());
+    const UIModule::DrawEntry* hit = UIModule::HitAt(all, centre);
     if (!hit || hit->alpha <= 0.0f || OwnerOf(hit->graphic) != s) continue;
     out.push_back(s);
   }

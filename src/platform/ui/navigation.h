@@ -43,7 +43,9 @@ class UINavigation {
 
   // Widgets the cursor may visit now, topmost first: active, interactable, drawn, on a
   // canvas that takes navigation, and the one a pointer meets at their centre (what a
-  // modal panel covers is out). While a dropdown's list is open, only its items.
+  // modal panel covers is out; an item scrolled out of its list's view counts when the list
+  // does, and is scrolled into view when chosen). While a dropdown's list is open, only its
+  // items.
   // `cursorOnly` false: on any canvas (the back key answers on every one).
   std::vector<Selectable*> Candidates(const UIModule& ui, bool cursorOnly = true) const;
   // The candidate nearest `from` in `dir`: its centre in the direction's half-plane, scored

@@ -228,6 +228,10 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   // 0..1 per axis (0 = left/bottom).
   Vector2 normalizedPosition() const;
   void SetNormalizedPosition(Vector2 p);
+  // Scrolls the least that shows `child` (a rect under the content) inside the view.
+  void Reveal(const RectTransform& child);
+  // The view's rectangle on the screen.
+  Rect viewRect() const;
   void StopMovement() {}
   bool dragging() const { return dragging_; }
 
