@@ -389,6 +389,7 @@ void AddRaceControls(GameObject& hudRoot) {
   GameObject* canvasObject = MakeCanvas("DriveControls", hudRoot.transform(), 12);
   auto* canvas = canvasObject->GetComponent<Canvas>();
   canvas->matchWidthOrHeight = 0.5f;
+  canvas->navigable = false;  // the arrows drive the car, not a cursor
   GameObject* ui = UIObject("CarControlUI", canvasObject->transform());
   RectOf(ui)->Stretch();
   Transform* U = ui->transform();

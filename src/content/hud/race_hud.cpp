@@ -203,6 +203,7 @@ void BuildRaceHud(GameObject& root) {
   // "Interface/Laps/Text" by name on every scene load.
   GameObject* canvasObject = MakeCanvas("Interface", root.transform(), 10);
   canvasObject->GetComponent<Canvas>()->matchWidthOrHeight = 0.5f;
+  canvasObject->GetComponent<Canvas>()->navigable = false;  // the arrows drive; Escape pauses
   Transform* R = canvasObject->transform();
   auto* gui = root.AddComponent<GameGUI>();
   root.AddComponent<Drift_Score>();
@@ -498,6 +499,7 @@ void BuildRaceFinish(GameObject& root) {
         button(ways[i].name, P, ways[i].key, {0.5f, 0}, {w, 58}, {x0 + static_cast<float>(i) * (w + gap), 28},
                main ? kAccent : dark, main ? ink : kAccent, ways[i].message);
     if (!main) Edge(b);
+    b->GetComponent<Button>()->isBackButton = main;  // Escape leaves for the menu too
   }
 
   rf->WinSound = Ref<PlaySound>(SoundPlayer("WinSound", R, WinClip(), 0.9f));

@@ -108,6 +108,7 @@ void BuildReplayViewer(GameObject& root) {
   title->raycastTarget = false;
   title->gameObject()->AddComponent<LocalTxt>()->ToUpper = true;
   GameObject* exit = RoundButton("ExitBtn", P, {1, 1}, {-24 - 30, -24 - 30}, &root, "Exit");
+  exit->GetComponent<Button>()->isBackButton = true;
   Rect("Icon", exit->transform(), {0.5f, 0.5f}, {26, 26}, {0, 0}, kWhite, Cross());
 
   // The bottom bar: play or pause, the run's position, record.

@@ -19,6 +19,9 @@ class Canvas : public Component {
   Vector2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0.0f;  // 0 follows the width, 1 the height, between: a log blend
   float constantScaleFactor = 1.0f;  // for ConstantPixelSize
+  // The keyboard and pad cursor visits its widgets. A driving HUD's do not: there the arrows
+  // steer and Space holds the hand brake.
+  bool navigable = true;
 
   // Canvas units to screen pixels.
   float scaleFactor() const;

@@ -24,6 +24,7 @@ void UIModule::Shutdown() {
   canvases_.clear();
   selectables_.clear();
   pointers_.clear();
+  navigation_.Reset();
 }
 
 void UIModule::Register(Canvas* c) {
@@ -115,18 +116,30 @@ void UIModule::BuildDrawList(UIDrawList& out) {
     if (e.alpha <= 0.0f) continue;
     e.graphic->Populate(out, e.alpha, e.clip, e.clipRect);
   }
+  navigation_.AppendHighlight(out);
 }
+
+namespace {
+bool TakesRaycastAt(const UIModule::DrawEntry& e, Vector2 p) {
+  if (!e.graphic->raycastTarget || !e.blocksRaycasts) return false;
+  if (e.clip && !e.clipRect.Contains(p)) return false;
+  RectTransform* rt = e.graphic->rectTransform();
+  return rt && rt->ContainsScreenPoint(p);
+}
+}  // namespace
 
 std::vector<Graphic*> UIModule::RaycastAll(Vector2 p) const {
   std::vector<Graphic*> hits;
   std::vector<DrawEntry> all = CollectGraphics();
-  for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
-    if (it->clip && !it->clipRect.Contains(p)) continue;
-    RectTransform* rt = it->graphic->rectTransform();
-    if (rt && rt->ContainsScreenPoint(p)) hits.push_back(it->graphic);
-  }
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if (TakesRaycastAt(*it, p)) hits.push_back(it->graphic);
   return hits;
+}
+
+const UIModule::DrawEntry* UIModule::HitAt(const std::vector<DrawEntry>& all, Vector2 p) {
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if (TakesRaycastAt(*it, p)) return &*it;
+  return nullptr;
 }
 
 bool UIModule::IsPointerOverGameObject(int pointerId) const {
@@ -330,6 +343,7 @@ void UIModule::AfterLateUpdate() {
       LayoutAll();
     laidOut_ = CurrentState();
   }
+  navigation_.Step(*this);
   RefreshTints();
   if (canvases_.empty()) {
     pointers_.clear();

@@ -1,8 +1,8 @@
 #pragma once
 // Pointer and touch routing: every pointer (the mouse, each finger) presses, drags, releases
 // and clicks the topmost UI element that takes raycasts under it. The UI module runs the
-// canvases each frame after LateUpdate: layout, selectable tints, then the pointer events of
-// the frame's input snapshot.
+// canvases each frame after LateUpdate: layout, the keyboard and pad cursor (navigation.h),
+// selectable tints, then the pointer events of the frame's input snapshot.
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/navigation.h"
 
 namespace platform {
 
@@ -80,6 +81,8 @@ class UIModule : public EngineModule {
 
   // Graphics that take raycasts under a screen point, topmost first.
   std::vector<Graphic*> RaycastAll(Vector2 screenPoint) const;
+  // The topmost entry of `all` (in draw order) that takes raycasts at a screen point.
+  static const DrawEntry* HitAt(const std::vector<DrawEntry>& all, Vector2 screenPoint);
   bool IsPointerOverGameObject(int pointerId = -1) const;
 
   // ---- what is on screen (tools, scripts, tests) ----
@@ -100,6 +103,9 @@ class UIModule : public EngineModule {
   GameObject* selected() const { return selected_.get(); }
   void SetSelected(GameObject* go);
   float dragThreshold = 5.0f;  // pixels
+
+  // The keyboard and pad cursor.
+  UINavigation& navigation() { return navigation_; }
 
  private:
   struct PointerState {
@@ -126,6 +132,8 @@ class UIModule : public EngineModule {
   Vector2 mouseRoutedAt_{-1e9f, -1e9f};
   Ref<GameObject> selected_;
   std::uint64_t nextOrder_ = 0;
+  UINavigation navigation_;
+  friend class UINavigation;
 };
 
 // The conventional front door to the pointer state.

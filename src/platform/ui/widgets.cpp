@@ -32,6 +32,7 @@ void Selectable::RefreshTint() {
   if (!g) return;
   Color c = !IsInteractable() ? colors.disabledColor
             : pressed_        ? colors.pressedColor
+            : cursorOn_       ? colors.selectedColor
             : hovered_        ? colors.highlightedColor
                               : colors.normalColor;
   g->tint = c * colors.colorMultiplier;
@@ -413,9 +414,12 @@ void InputField::ActivateInputField() {
   UpdateLabel();
 }
 
+bool InputField::hasKeysThisFrame() const { return focused_ || endFrame_ == Time::frameCount(); }
+
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
+  endFrame_ = Time::frameCount();
   UpdateLabel();
   onEndEdit.Invoke(text_);
 }
@@ -516,6 +520,28 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
   Vector2 want(vr.xMin() - p.x * (cr.width - vr.width), vr.yMin() - p.y * (cr.height - vr.height));
   Vector2 d((want.x - cr.xMin()) / s, (want.y - cr.yMin()) / s);
   MoveContent(d);
+}
+
+Rect ScrollRect::viewRect() const {
+  auto* vp = viewport ? viewport.get() : dynamic_cast<RectTransform*>(transform());
+  return vp ? vp->screenRect() : Rect();
+}
+
+void ScrollRect::Reveal(const RectTransform& child) {
+  RectTransform* c = content.get();
+  if (!c) return;
+  const Rect view = viewRect(), r = child.screenRect();
+  Vector2 shift{0, 0};  // screen pixels
+  for (int a = 0; a < 2; ++a) {
+    if (r.max()[a] - r.min()[a] > view.max()[a] - view.min()[a])
+      shift[a] = a == 0 ? view.min()[a] - r.min()[a] : view.max()[a] - r.max()[a];  // too big: its start shows
+    else if (r.min()[a] < view.min()[a])
+      shift[a] = view.min()[a] - r.min()[a];
+    else if (r.max()[a] > view.max()[a])
+      shift[a] = view.max()[a] - r.max()[a];
+  }
+  float s = std::abs(c->lossyScale().x) / std::max(1e-6f, std::abs(c->localScale().x));
+  if (s > 0 && (shift.x != 0 || shift.y != 0)) MoveContent(shift / s);
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData&) { dragging_ = true; }

@@ -32,6 +32,8 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   bool IsInteractable() const;
   bool isPressed() const { return pressed_; }
   bool isHighlighted() const { return hovered_; }
+  // Under the shown keyboard and pad cursor (tinted with `selectedColor`).
+  bool isSelected() const { return cursorOn_; }
   Graphic* target() const;
   void RefreshTint();
 
@@ -46,6 +48,10 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
  protected:
   bool pressed_ = false;
   bool hovered_ = false;
+
+ private:
+  friend class UINavigation;
+  bool cursorOn_ = false;
 };
 
 class Button : public Selectable, public IPointerClickHandler {
@@ -181,6 +187,9 @@ class InputField : public Selectable, public IPointerClickHandler, public IDesel
   void set_text(const std::string& t);
   void SetTextWithoutNotify(const std::string& t);
   bool isFocused() const { return focused_; }
+  // Focused, or its edit ended this frame: the keys of the frame were its own (the Enter or
+  // Escape that ended the edit is not also a press or a back key).
+  bool hasKeysThisFrame() const;
   bool isPassword() const { return contentType == ContentType::Password || contentType == ContentType::Pin || inputType == InputType::Password; }
   void ActivateInputField();
   void DeactivateInputField();
@@ -200,6 +209,7 @@ class InputField : public Selectable, public IPointerClickHandler, public IDesel
   std::string text_;
   bool focused_ = false;
   long long focusFrame_ = -1;
+  long long endFrame_ = -1;
 };
 
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
@@ -218,6 +228,10 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   // 0..1 per axis (0 = left/bottom).
   Vector2 normalizedPosition() const;
   void SetNormalizedPosition(Vector2 p);
+  // Scrolls the least that shows `child` (a rect under the content) inside the view.
+  void Reveal(const RectTransform& child);
+  // The view's rectangle on the screen.
+  Rect viewRect() const;
   void StopMovement() {}
   bool dragging() const { return dragging_; }
 
