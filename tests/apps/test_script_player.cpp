@@ -93,7 +93,7 @@ TEST_F(ScriptPlayer, AFailingLineEndsTheRunWithItsNumberAndWhatWasFound) {
     std::vector<std::string> says;
   } cases[] = {
       {"a text that is not on screen",
-       "wait 5\nclick Career_Button\nclick Airfield\nwait 6\nexpect-scene Track_Airfield\nexpect-text Lap 9 of 9\nquit\n", "",
+       "wait 5\nclick Practice_Button\nclick Track_1\nwait 6\nexpect-scene Track_Airfield\nexpect-text Lap 9 of 9\nquit\n", "",
        {"script.txt:6: expect-text Lap 9 of 9: no visible text shows \"Lap 9 of 9\"", "visible texts: ", "\"SCORE\""}},
       {"a button that is not there",
        "wait 5\n\n# no such race\nclick Race_999_0\n", "",
