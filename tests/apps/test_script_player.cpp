@@ -50,6 +50,67 @@ void CollectTexts(const nlohmann::json& object, std::set<std::string>& texts) {
     for (const auto& child : object["children"]) CollectTexts(child, texts);
 }
 
+// A player's first visit to the garage, by the buttons alone: buy the second car, paint it,
+// drive it, and start a race from the challenge screen in it.
+TEST_F(ScriptPlayer, BuyACarPaintItSelectItAndRaceIt) {
+  const std::string tree = Path("race.json");
+  PlayerOutcome r = Play(
+      "wait 5\n"
+      "expect-scene main_menu\n"
+      "expect-text 20 000 Cr.\n"
+      "click Cars_Button\n"
+      "wait 1\n"
+      "click Next_Car      # car 1, 9 000 Cr.\n"
+      "wait 1\n"
+      "expect-text 9000 Cr.\n"
+      "click Buy_Car_B\n"
+      "wait 3             # the balance counts down\n"
+      "expect-text Owned\n"
+      "expect-text 11 000 Cr.\n"
+      "click Back\n"
+      "wait 1\n"
+      "click Paint_Button\n"
+      "wait 1\n"
+      "click Paint_5\n"
+      "frames 2\n"
+      "expect-text 1000 Cr.\n"
+      "click Buy_Paint\n"
+      "wait 3\n"
+      "expect-text 10 000 Cr.\n"
+      "click Back\n"
+      "wait 1\n"
+      "click Cars_Button\n"
+      "wait 1\n"
+      "click Select_Car_B\n"
+      "wait 1\n"
+      "click Back\n"
+      "wait 1\n"
+      "click Career_Button\n"
+      "click Race_1_0\n"
+      "wait 6\n"
+      "expect-scene Track_Airfield\n"
+      "expect-component GameGUI\n"
+      "dump " + tree + "\n"
+      "quit\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto stored = [&](const std::string& key) {
+    PlayerOutcome got = slipangle_test::RunPlayer("prefs get " + key + " --data-dir '" + Path("data") + "'");
+    std::string out = got.out;
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+  };
+  EXPECT_EQ(stored("Car_ID_1_Owned_State"), "1");
+  EXPECT_EQ(stored("Car_ID_1_Paint"), "5");
+  EXPECT_EQ(stored("Selected_Car_ID"), "1");
+  EXPECT_EQ(stored("Player_Money"), "10000");
+  // The car on the start line is the one bought.
+  std::ifstream in(tree);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Car_ID_1"), std::string::npos) << "the race has car 1";
+  EXPECT_EQ(text.str().find("Car_ID_0"), std::string::npos) << "and not the first car";
+}
+
 TEST_F(ScriptPlayer, ARaceFromTheMainMenuButtonShowsTheTrackAndItsHud) {
   const std::string tree = Path("tree.json");
   PlayerOutcome r = Play(
