@@ -9,6 +9,7 @@
 #include "content/ads/ads_content.h"
 #include "content/content_files.h"
 #include "content/garage/garage_panels.h"
+#include "content/garage/menu_pages.h"
 #include "content/garage/garage_style.h"
 #include "content/garage/garage_templates.h"
 #include "content/online/account_panels.h"
@@ -419,6 +420,9 @@ void BuildMainMenuPanel(Transform* panel, Menu_Manager* mm, GameObject* starts) 
   name->fontStyle = FontStyle::Bold;
   name->gameObject()->AddComponent<ShownCarName>();
   BuildReplayList(page, starts);
+  BuildCareerPage(page, panel, menus);
+  BuildEventsCard(page, panel, menus);
+  BuildOnlineCard(page, panel, menus);
 }
 
 // ---- car selection ----
