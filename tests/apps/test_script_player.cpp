@@ -42,6 +42,13 @@ nlohmann::json Summary(const PlayerOutcome& r) {
   return at == std::string::npos ? nlohmann::json() : nlohmann::json::parse(r.out.substr(at), nullptr, false);
 }
 
+std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // The texts of the active objects in a dumped object tree.
 void CollectTexts(const nlohmann::json& object, std::set<std::string>& texts) {
   for (const auto& c : object["components"])
@@ -104,11 +111,9 @@ TEST_F(ScriptPlayer, BuyACarPaintItSelectItAndRaceIt) {
   EXPECT_EQ(stored("Selected_Car_ID"), "1");
   EXPECT_EQ(stored("Player_Money"), "10000");
   // The car on the start line is the one bought.
-  std::ifstream in(tree);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("Car_ID_1"), std::string::npos) << "the race has car 1";
-  EXPECT_EQ(text.str().find("Car_ID_0"), std::string::npos) << "and not the first car";
+  const std::string dumped = FileText(tree);
+  EXPECT_NE(dumped.find("Car_ID_1"), std::string::npos) << "the race has car 1";
+  EXPECT_EQ(dumped.find("Car_ID_0"), std::string::npos) << "and not the first car";
 }
 
 TEST_F(ScriptPlayer, ARaceFromTheMainMenuButtonShowsTheTrackAndItsHud) {
@@ -133,10 +138,7 @@ TEST_F(ScriptPlayer, ARaceFromTheMainMenuButtonShowsTheTrackAndItsHud) {
   EXPECT_EQ(summary["scene"], "Track_City");
   EXPECT_FALSE(summary.contains("finished_by")) << "the race was still running: the script ended the run";
 
-  std::ifstream in(tree);
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  nlohmann::json doc = nlohmann::json::parse(FileText(tree), nullptr, false);
   ASSERT_FALSE(doc.is_discarded()) << "the dump is not JSON";
   EXPECT_EQ(doc["activeScene"], "Track_City");
   std::set<std::string> texts;
