@@ -85,7 +85,7 @@ void UI_Timer::Update() {
   if (Stop) return;
   remaining_ = endTicks_ - LocalTime::NowTicks();
   ShowTime();
-  if (remaining_ / LocalTime::kTicksPerSecond <= 0) End();
+  if (remaining_ <= 0) End();
 }
 
 void UI_Timer::ShowTime() {

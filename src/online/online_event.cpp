@@ -60,7 +60,7 @@ void OnlineEvent::BtnPlay() {
     return;
   }
   Transform* parent = ScreenParent ? ScreenParent.get() : transform()->parent();
-  Instantiate(screen, parent);
+  Instantiate(screen, parent)->SetActive(true);  // the template may be kept switched off
 }
 
 void OnlineEvent::BtnGoReg() {

@@ -59,6 +59,24 @@ std::optional<int> BonusCar(const std::string& bonus) {
   }
 }
 
+Sequence NoticeLater(Ref<Sprite> pic) {
+  co_await RealSeconds(1);
+  NewItemShow::ShowCar("", pic.get());
+}
+
+// Reads the ghost file into the recorder, kept across the scene change, then `then`.
+Sequence LoadGhostThen(std::string file, std::function<void()> then) {
+  if (RaceRecorder* rec = RaceRecorder::Instance) {
+    co_await rec->StartSequence(rec->LoadRecord(file));
+    DontDestroyOnLoad(rec->gameObject());
+  } else {
+    Log::Error("online screen: there is no recorder to hold the run");
+  }
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  then();
+}
+
 // Days from 0001-01-01 to the day of `ticks`, rounded down.
 std::int64_t DayNumber(std::int64_t ticks) {
   std::int64_t d = ticks / LocalTime::kTicksPerDay;
@@ -217,10 +235,7 @@ void UI_Online::ShowCar(int id) {
   Ref<Sprite> pic = car->CarPicSprite;
   // The notice is shown on the garage manager: the screen may be closed within the second.
   Component* host = GameManager::Instance ? static_cast<Component*>(GameManager::Instance) : this;
-  host->StartSequence([](Ref<Sprite> p) -> Sequence {
-    co_await RealSeconds(1);
-    NewItemShow::ShowCar("", p.get());
-  }(pic));
+  host->StartSequence(NoticeLater(pic));
   MyPlayerPrefs::SetInt(ProgressKeys::CarOwnedState(id), 1);
   MyPlayerPrefs::SetInt(ProgressKeys::CarShowState(id), 1);
   MyPlayerPrefs::SetInt(ProgressKeys::MainMenuShowState, 1);
@@ -374,18 +389,7 @@ void UI_Online::OpenChallengePanel(bool ghost) {
     if (auto* setup = made->GetComponentInChildren<ChallengeSetup>()) setup->Challenge_ID = Challenge_ID;
   };
   if (!ghost) return open();
-  StartSequence([](std::string f, std::function<void()> then) -> Sequence {
-    RaceRecorder* rec = RaceRecorder::Instance;
-    if (rec) {
-      co_await rec->StartSequence(rec->LoadRecord(f));
-      DontDestroyOnLoad(rec->gameObject());
-    } else {
-      Log::Error("online screen: there is no recorder to hold the run");
-    }
-    std::error_code ec;
-    std::filesystem::remove(f, ec);
-    then();
-  }(file, open));
+  StartSequence(LoadGhostThen(file, open));
 }
 
 void UI_Online::StartView(int userId) { StartSequence(WatchRun(userId)); }

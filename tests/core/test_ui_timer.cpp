@@ -68,7 +68,8 @@ TEST_F(UiTimerTest, CountsDownToZeroThenRunsItsEndOnce) {
   EXPECT_EQ(Shown(timer), "00:00:02");
   EXPECT_EQ(timer->ZeroTime, "00:00:00");
   StepSeconds(1.1);
-  EXPECT_EQ(Shown(timer), "00:00:01");
+  EXPECT_EQ(Shown(timer), "00:00:00");
+  EXPECT_FALSE(timer->Stop);  // not yet at zero
   StepSeconds(1.0);
   EXPECT_TRUE(timer->Stop);
   EXPECT_EQ(ended, 1);
@@ -132,7 +133,7 @@ TEST_F(UiTimerTest, ReStartCarriesTheDurationOverAndUnfreezes) {
 TEST_F(UiTimerTest, AnEndTimeFromOutsideWithDays) {
   UI_Timer* timer = MakeTimer();
   timer->noStart = true;
-  timer->set_EndTime(LocalTime::NowTicks() + Span(2, 3, 4, 5));
+  timer->set_EndTime(LocalTime::NowTicks() + Span(2, 3, 4, 5) + kSecond / 2);
   timer->gameObject()->SetActive(true);
   Step();
   EXPECT_EQ(Shown(timer), "2 d 03:04:05");
