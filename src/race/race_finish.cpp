@@ -12,6 +12,7 @@
 #include "garage/game_manager.h"
 #include "garage/new_item_show.h"
 #include "media/play_sound.h"
+#include "online/online_finish.h"
 #include "platform/application.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -29,12 +30,14 @@ using namespace platform;
 RaceFinish* RaceFinish::Instance = nullptr;
 std::vector<UserService::TopListItem> RaceFinish::LastTop;
 int RaceFinish::MeTopIdx = -1;
+int RaceFinish::RaceTopIdx = -1;
 
 namespace {
 SA_STATIC_RESET(RaceFinish, [] {
   RaceFinish::Instance = nullptr;
   RaceFinish::LastTop.clear();
   RaceFinish::MeTopIdx = -1;
+  RaceFinish::RaceTopIdx = -1;
 });
 
 void SetText(const Ref<Text>& t, const std::string& s) {
@@ -340,7 +343,12 @@ void RaceFinish::OnGetTop(const std::vector<UserService::TopListItem>& top) {
   for (std::size_t i = 0; i < top.size(); ++i) {
     if (!top[i].I_am) continue;
     MeTopIdx = static_cast<int>(i);
-    SetText(PositionTxt, GameEnvironment::LocalText("#Position") + " " + std::to_string(top[i].position));
+    const std::string place = GameEnvironment::LocalText("#Position") + " " + std::to_string(top[i].position);
+    SetText(PositionTxt, place);
+    if (OnlineFinish* panel = OnlineFinish::Instance) {
+      SetText(panel->NewPosition, place);
+      SetActive(panel->PlayBtn, true);
+    }
     break;
   }
   UserService::OnGetTopList.Remove(topId_);
@@ -349,6 +357,7 @@ void RaceFinish::OnGetTop(const std::vector<UserService::TopListItem>& top) {
 
 void RaceFinish::OnError(const std::string& err) {
   SetText(PositionTxt, err);
+  if (OnlineFinish* panel = OnlineFinish::Instance) SetText(panel->NewPosition, err);
   UserService::OnError.Remove(errorId_);
 }
 

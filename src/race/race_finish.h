@@ -51,6 +51,8 @@ class RaceFinish : public platform::Component {
   // it), for the online screens.
   static std::vector<UserService::TopListItem> LastTop;
   static int MeTopIdx;
+  // The index in LastTop of the pilot whose ghost is raced (-1: none chosen).
+  static int RaceTopIdx;
 
   RaceFinish();
   void Awake() override;
