@@ -2,6 +2,7 @@
 
 #include "core/game_environment.h"
 #include "core/progress_keys.h"
+#include "online/online_event.h"
 #include "online/ui_pnl_register.h"
 #include "online/user_service.h"
 #include "platform/engine.h"
@@ -53,7 +54,8 @@ void UI_Pnl_Top::Show() { gameObject()->SetActive(true); }
 void UI_Pnl_Top::Hide() { gameObject()->SetActive(false); }
 
 void UI_Pnl_Top::UpdatePilot() {
-  // The online event entry re-tests its login here once it exists.
+  // The online event entry tests the connection and the login again.
+  if (OnlineEvent* entry = OnlineEvent::Instance) entry->Refresh();
   if (Text* name = PilotName.get()) name->text = StoredPilotName();
   GameEnvironment::InternetConnect();  // its result shows or hides the marks
 }
