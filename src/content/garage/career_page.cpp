@@ -106,8 +106,9 @@ GameObject* TierPanel(const TierLook& look, const CareerTier* tier, Transform* n
   int cell = 0;
   for (const CareerRace& r : tier ? tier->races : std::vector<CareerRace>{}) {
     const RaceSetup* race = nullptr;
-    for (const RaceSetup& s : list ? list->Race : std::vector<RaceSetup>{})
-      if (s.Challenge_ID == r.race) race = &s;
+    if (list)
+      for (const RaceSetup& s : list->Race)
+        if (s.Challenge_ID == r.race) race = &s;
     if (!race || !SceneManager::Exists(race->SceneName)) {
       Log::Error(Str("career: tier ", look.name, " lists race ", r.race, ", which is not a race on a built track"));
       continue;
