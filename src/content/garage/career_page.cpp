@@ -98,7 +98,7 @@ GameObject* TierPanel(const TierLook& look, const CareerTier* tier, Transform* n
   GameObject* panel = UIObject(look.panel, newMenu);
   RectOf(panel)->Stretch();
   auto* league = panel->AddComponent<leagueSetup>();
-  GarageText("Title", panel->transform(), look.key, true, 34, {0.5f, 0.82f}, {800, 50}, kAccent)->fontStyle =
+  GarageText("Tier_Title", panel->transform(), look.key, true, 34, {0.5f, 0.82f}, {800, 50}, kAccent)->fontStyle =
       FontStyle::Bold;
   GameObject* grid = UIObject("Races", panel->transform());
   RectOf(grid)->Stretch();
@@ -140,7 +140,7 @@ void BuildCareerPage(Transform* strip, Transform* newMenu, GameObject* menuManag
   RectOf(page)->Stretch();
   RectOf(page)->SetAnchoredPosition({-Menu_Manager::kCarrerX, 0});
   Transform* p = page->transform();
-  GarageText("Title", p, "Garage.Career", true, 40, {0.5f, 0.8f}, {800, 56}, kAccent)->fontStyle = FontStyle::Bold;
+  GarageText("Career_Title", p, "Garage.Career", true, 40, {0.5f, 0.8f}, {800, 56}, kAccent)->fontStyle = FontStyle::Bold;
   GameObject* panels[4] = {};
   for (int i = 0; i < 4; ++i) {
     const TierLook& look = kTiers[i];
