@@ -9,6 +9,7 @@
 #include "core/progress_keys.h"
 #include "garage/car_manager.h"
 #include "garage/game_manager.h"
+#include "garage/menu_buttons.h"
 #include "garage/menu_manager.h"
 #include "online/ui_pnl_top.h"
 #include "online/user_service.h"
@@ -100,27 +101,10 @@ std::string ChallengeSetup::TOCH(CarOrigin origin) {
   return "";
 }
 
-std::string ChallengeSetup::TOCH2(CarType type) {
-  switch (type) {
-    case CarType::Any: return "任意";
-    case CarType::FR: return "前置后驱";
-    case CarType::_4WD: return "四驱";
-    case CarType::MR: return "混驱";
-    case CarType::RR: return "后驱";
-    case CarType::FF: return "四座四驱";
-  }
-  return "";
-}
-
+// The drive and aspiration labels are the car screen's.
+std::string ChallengeSetup::TOCH2(CarType type) { return Menu_Buttons::TypeLabel(static_cast<int>(type)); }
 std::string ChallengeSetup::TOCH3(Aspiration aspiration) {
-  switch (aspiration) {
-    case Aspiration::Any: return "任意";
-    case Aspiration::NA: return "NA";
-    case Aspiration::Turbo: return "涡轮";
-    case Aspiration::Twin_Turbo: return "双涡轮";
-    case Aspiration::Supercharged: return "增压";
-  }
-  return "";
+  return Menu_Buttons::AspirationLabel(static_cast<int>(aspiration));
 }
 
 std::string ChallengeSetup::EraLabel(int era) { return era < 0 ? "任意" : std::to_string(era); }
