@@ -60,6 +60,9 @@ void GameManager::Awake() {
     src->playOnAwake = false;
     GUISound = src;
   }
+  if (!GUIExit) GUIExit = AudioSynth::Beep(520.0f, 0.07f);
+  if (!GUIReject) GUIReject = AudioSynth::Beep(180.0f, 0.18f);
+  if (!GUIui) GUIui = AudioSynth::Click();
   FillListsFromCatalogue();
   // The balance and the scheme are known from the first frame on, before Start.
   Init();

@@ -76,6 +76,8 @@ class GameManager : public platform::Component {
   platform::Ref<platform::GameObject> Spawn_Position;
   std::string Selected_Car_String;  // resource path of the car last spawned
   platform::Ref<platform::AudioSource> GUISound;
+  // The interface sounds played through GUISound: leaving a screen, a refused tap, a click.
+  platform::Ref<platform::AudioClip> GUIExit, GUIReject, GUIui;
   platform::Ref<platform::AudioListener> AL;  // the listener on this object
 
   // The resource path of car `id`'s template.

@@ -107,8 +107,9 @@ CarRestriction CarRestriction::Of(const RaceSetup& race) {
 }
 
 bool CarMeetsRestriction(const CarRestriction& r, const CarTraits& car) {
-  if (r.OriginFilter != CarOrigin::Any && car.Car_Origin != r.OriginFilter) return false;
+  // Tested in the order the challenge panel states them.
   if (r.AspirationFilter != Aspiration::Any && car.aspiration != r.AspirationFilter) return false;
+  if (r.OriginFilter != CarOrigin::Any && car.Car_Origin != r.OriginFilter) return false;
   if (r.CarTypeFilter != CarType::Any && car.car_type != r.CarTypeFilter) return false;
   if (r.CarEraFilter >= 0 && car.car_era != r.CarEraFilter) return false;
   if (!r.CarIdFilters.empty() &&

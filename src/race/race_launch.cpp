@@ -80,6 +80,7 @@ bool OpponentGhostLoaded() {
 
 namespace {
 bool StartChosenRace(int raceId, int level, bool keepGhost);
+bool Start(const ChallengeChoice& choice, const GameObject* loadingScreen, bool keepGhost);
 
 Sequence LoadGhostThenRace(Ref<RaceRecorder> rec, std::string file, int raceId, int level,
                            std::function<void(bool)> done) {
@@ -107,14 +108,33 @@ namespace {
 bool StartChosenRace(int raceId, int level, bool keepGhost) {
   std::optional<ChallengeChoice> choice = Choose(raceId, level);
   if (!choice) return false;
-  const bool online = choice->Race.OnLine;
+  // The selected car must meet the race's restrictions, as on the challenge panel.
+  const int carId = MyPlayerPrefs::GetInt(ProgressKeys::SelectedCarID, 0);
+  if (CarManager* car = GameEnvironment::GetCarByIdx(carId)) {
+    if (!CarMeetsRestriction(CarRestriction::Of(choice->Race), car->Traits())) {
+      Log::Error(Str("race start: the selected car ", carId, " does not meet the restrictions of race ", raceId));
+      return false;
+    }
+  }
+  return Start(*choice, Resources::Load(kLoadingScreen), keepGhost);
+}
+}  // namespace
+
+bool StartChoice(const ChallengeChoice& choice, const GameObject* loadingScreen) {
+  return Start(choice, loadingScreen ? loadingScreen : Resources::Load(kLoadingScreen), false);
+}
+
+namespace {
+bool Start(const ChallengeChoice& choice, const GameObject* loadingScreen, bool keepGhost) {
+  const int raceId = choice.Challenge_ID, level = choice.CurrentStage;
+  const bool online = choice.Race.OnLine;
   if (online && !OpponentGhostLoaded()) {
     Log::Error(Str("race start: race ", raceId,
                    " is an online event and no opponent's ghost is loaded to race against; it is not started"));
     return false;
   }
-  const std::string& scene = choice->Race.SceneName;
-  const std::string& extra = choice->Challenge.SceneName;
+  const std::string& scene = choice.Race.SceneName;
+  const std::string& extra = choice.Challenge.SceneName;
   if (!SceneManager::Exists(scene)) {
     Log::Error(Str("race start: race ", raceId, " is set on the track \"", scene, "\", which does not exist"));
     return false;
@@ -124,20 +144,12 @@ bool StartChosenRace(int raceId, int level, bool keepGhost) {
                    "\", which does not exist"));
     return false;
   }
-  // The selected car must meet the race's restrictions, as on the challenge panel.
-  const int carId = MyPlayerPrefs::GetInt(ProgressKeys::SelectedCarID, 0);
-  if (CarManager* car = GameEnvironment::GetCarByIdx(carId)) {
-    if (!CarMeetsRestriction(CarRestriction::Of(choice->Race), car->Traits())) {
-      Log::Error(Str("race start: the selected car ", carId, " does not meet the restrictions of race ", raceId));
-      return false;
-    }
-  }
-  CarFilter::CopyFrom(choice->Race);
+  CarFilter::CopyFrom(choice.Race);
   // A fresh recorder, unless it holds the run to race against.
   if (!online && !keepGhost) RaceRecorder::Destroy();
-  RaceEnvironment::Init(&*choice);
+  RaceEnvironment::Init(&choice);
   Log::Info(Str("race start: race ", raceId, " level ", level, " on ", scene, extra.empty() ? "" : " + ", extra));
-  GameEnvironment::LoadLevel(scene, extra, Resources::Load(kLoadingScreen));
+  GameEnvironment::LoadLevel(scene, extra, loadingScreen);
   return true;
 }
 }  // namespace

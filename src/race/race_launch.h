@@ -23,6 +23,9 @@ std::optional<ChallengeChoice> Choose(int raceId, int level);
 // line) when there is no such race or level, or when the race is an online event and no
 // opponent's ghost is loaded to race against; nothing changes then.
 bool StartRace(int raceId, int level);
+// Starts the race and level the challenge panel chose, behind `loadingScreen` (the default
+// loading screen when null). The panel has checked the car; the rest is as StartRace.
+bool StartChoice(const ChallengeChoice& choice, const platform::GameObject* loadingScreen = nullptr);
 // Reads the record file `ghostFile` into the recorder, keeps it across the scene change, then
 // starts the race against that run (an online race needs one to start at all). What could not
 // be done is logged, and `done` hears whether the race started.

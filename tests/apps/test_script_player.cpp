@@ -92,8 +92,12 @@ TEST_F(ScriptPlayer, BuyACarPaintItSelectItAndRaceIt) {
       "wait 1\n"
       "click Back\n"
       "wait 1\n"
-      "click Career_Button\n"
-      "click Race_1_0\n"
+"click Career_Button\n"
+      "wait 1\n"
+      "click Tier_Beginner\n"
+      "click Race_1\n"
+      "frames 3\n"
+      "click Start\n"
       "wait 6\n"
       "expect-scene Track_Airfield\n"
       "expect-component GameGUI\n"
@@ -122,10 +126,14 @@ TEST_F(ScriptPlayer, ARaceFromTheMainMenuButtonShowsTheTrackAndItsHud) {
       "# the boot screen, then the garage\n"
       "wait 5\n"
       "expect-scene main_menu\n"
-      "click Career_Button # the races of the catalogue\n"
-      "click Race_8_0      # race 8, Easy\n"
+      "click Career_Button # the career page\n"
+      "wait 1\n"
+      "click Tier_Beginner\n"
+      "click Race_1        # race 1's challenge panel, Easy chosen\n"
+      "frames 3\n"
+      "click Start\n"
       "wait 6\n"
-      "expect-scene Track_City\n"
+      "expect-scene Track_Airfield\n"
       "expect-component GameGUI\n"
       "expect-component Drift_Score\n"
       "expect-text SCORE\n"
@@ -135,12 +143,12 @@ TEST_F(ScriptPlayer, ARaceFromTheMainMenuButtonShowsTheTrackAndItsHud) {
       "quit\n");
   ASSERT_EQ(r.code, 0) << r.err;
   nlohmann::json summary = Summary(r);
-  EXPECT_EQ(summary["scene"], "Track_City");
+  EXPECT_EQ(summary["scene"], "Track_Airfield");
   EXPECT_FALSE(summary.contains("finished_by")) << "the race was still running: the script ended the run";
 
   nlohmann::json doc = nlohmann::json::parse(FileText(tree), nullptr, false);
   ASSERT_FALSE(doc.is_discarded()) << "the dump is not JSON";
-  EXPECT_EQ(doc["activeScene"], "Track_City");
+  EXPECT_EQ(doc["activeScene"], "Track_Airfield");
   std::set<std::string> texts;
   for (const auto& scene : doc["scenes"])
     for (const auto& object : scene["objects"]) CollectTexts(object, texts);

@@ -248,8 +248,12 @@ TEST(ReplayScript, FromTheResultsToTheReplayAndBackToTheGarage) {
   std::ofstream(script) << "wait 5\n"
                            "expect-scene main_menu\n"
                            "click Career_Button\n"
-                           "click Race_8_0\n"
-                           "wait 195                 # the three minutes of race 8\n"
+                           "wait 1\n"
+                           "click Tier_Beginner\n"
+                           "click Race_1\n"
+                           "frames 3\n"
+                           "click Start\n"
+                           "wait 195                 # at most the three minutes of race 1\n"
                            "expect-component RaceFinish\n"
                            "click ReplayBtn\n"
                            "frames 3\n"
@@ -263,7 +267,7 @@ TEST(ReplayScript, FromTheResultsToTheReplayAndBackToTheGarage) {
                            "expect-scene main_menu\n"
                            "click Replay_0           # the run just kept, newest first\n"
                            "wait 4\n"
-                           "expect-scene Track_City\n"
+                           "expect-scene Track_Airfield\n"
                            "expect-component UIReplay\n"
                            "click PlayBtn\n"
                            "wait 1\n"
@@ -276,8 +280,8 @@ TEST(ReplayScript, FromTheResultsToTheReplayAndBackToTheGarage) {
   EXPECT_EQ(r.code, 0) << r.err;
   nlohmann::json j = Report(r);
   ASSERT_TRUE(j.is_object()) << r.out;
-  EXPECT_EQ(j["scene"], "Track_City");
-  EXPECT_EQ(j["replay_track"], "Track_City");
+  EXPECT_EQ(j["scene"], "Track_Airfield");
+  EXPECT_EQ(j["replay_track"], "Track_Airfield");
 }
 
 }  // namespace

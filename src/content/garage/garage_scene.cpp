@@ -401,7 +401,7 @@ void BuildMainMenuPanel(Transform* panel, Menu_Manager* mm, GameObject* starts) 
   GameObject* column = UIObject("Main_Column", strip->transform());
   RectOf(column)->Place({0.15f, 0.45f}, {w, 560});
   Transform* col = column->transform();
-  MenuEntry("Career_Button", col, {0.5f, 0.93f}, {w, 72}, "Garage.Career", menus, "To_Challenge_Screen", true);
+  MenuEntry("Career_Button", col, {0.5f, 0.93f}, {w, 72}, "Garage.Career", menus, "SlideCarrer", true);
   MenuEntry("Practice_Button", col, {0.5f, 0.8f}, {w, 54}, "Garage.Practice", menus, "To_Track_Section");
   Heading("Garage_Heading", col, "Garage.Garage", {0.5f, 0.695f}, w);
   const float half = (w - 10) / 2;

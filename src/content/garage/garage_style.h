@@ -56,4 +56,23 @@ inline platform::GameObject* GarageBox(const std::string& name, platform::Transf
   return go;
 }
 
+// A small padlock: a shackle (a gold ring) over a gold body.
+inline platform::GameObject* LockMark(platform::Transform* parent, platform::Vector2 anchor) {
+  using namespace platform;
+  using namespace content::ui;
+  GameObject* mark = UIObject("Lock", parent);
+  RectOf(mark)->Place(anchor, {26, 32});
+  GameObject* shackle = UIObject("Shackle", mark->transform());
+  RectOf(shackle)->Place({0.5f, 0.74f}, {18, 20});
+  shackle->AddComponent<Image>()->color = kAccent;
+  GameObject* hole = UIObject("Hole", shackle->transform());
+  RectOf(hole)->Place({0.5f, 0.3f}, {10, 14});
+  hole->AddComponent<Image>()->color = Color(0.2f, 0.21f, 0.24f, 1);
+  GameObject* body = UIObject("Body", mark->transform());
+  RectOf(body)->Place({0.5f, 0.3f}, {26, 18});
+  body->AddComponent<Image>()->color = kAccent;
+  for (GameObject* g : {shackle, hole, body}) g->GetComponent<Image>()->raycastTarget = false;
+  return mark;
+}
+
 }  // namespace content::garage

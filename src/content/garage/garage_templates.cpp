@@ -79,6 +79,7 @@ void RegisterGarageTemplates() {
   });
   RegisterUITemplate(NewItemShow::kCarTemplate, [](GameObject& root) { BuildNotice(root, "Garage.NewCar"); });
   RegisterUITemplate(NewItemShow::kWheelTemplate, [](GameObject& root) { BuildNotice(root, "Garage.NewWheel"); });
+  RegisterCareerTemplates();
 }
 
 GameObject* AddBalanceDisplay(Text* moneyText) {

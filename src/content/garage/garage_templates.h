@@ -7,6 +7,8 @@
 namespace content {
 
 void RegisterGarageTemplates();
+// The career's challenge panel ("UI/ChallengePanel") and restriction panel ("UI/RestrictionPanel").
+void RegisterCareerTemplates();
 // Lays the balance display over `moneyText` (same place, same style) and returns its object.
 platform::GameObject* AddBalanceDisplay(platform::Text* moneyText);
 

@@ -50,22 +50,6 @@ std::string TrackLabel(const std::string& scene) {
   return name;
 }
 
-// A small padlock: a shackle (a gold ring) over a gold body.
-void LockMark(Transform* parent, Vector2 anchor) {
-  GameObject* mark = UIObject("Lock", parent);
-  RectOf(mark)->Place(anchor, {26, 32});
-  GameObject* shackle = UIObject("Shackle", mark->transform());
-  RectOf(shackle)->Place({0.5f, 0.74f}, {18, 20});
-  shackle->AddComponent<Image>()->color = kAccent;
-  GameObject* hole = UIObject("Hole", shackle->transform());
-  RectOf(hole)->Place({0.5f, 0.3f}, {10, 14});
-  hole->AddComponent<Image>()->color = Color(0.2f, 0.21f, 0.24f, 1);
-  GameObject* body = UIObject("Body", mark->transform());
-  RectOf(body)->Place({0.5f, 0.3f}, {26, 18});
-  body->AddComponent<Image>()->color = kAccent;
-  for (GameObject* g : {shackle, hole, body}) g->GetComponent<Image>()->raycastTarget = false;
-}
-
 // Track `n`'s cell: the practice button and, for tracks 2 to 11, the blocker laid over it
 // (greyed, the lock, the price and the buy button), which takes every tap while it is shown.
 void TrackCell(Tracks& tracks, int n, const std::string& scene, Transform* panel, Vector2 anchor,

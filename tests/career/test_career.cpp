@@ -1,0 +1,334 @@
+// The career through the real garage scene, race catalogue and career content: race blocks and
+// their locks, the challenge panel's stages, labels and car pictures, the car check at the
+// start, the league's restriction panel, and the main menu's switch.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "career/challenge_setup.h"
+#include "career/league_setup.h"
+#include "career/race_block.h"
+#include "content/garage/career_tiers.h"
+#include "core/game_environment.h"
+#include "garage/garage_fixture.h"
+#include "garage/menu_manager.h"
+#include "online/ui_pnl_top.h"
+#include "platform/audio/audio_source.h"
+#include "platform/ui/ui.h"
+#include "race/race_catalogue.h"
+
+using namespace platform;
+using slipangle_test::GarageTest;
+
+namespace {
+
+void Complete(int race, int level) { MyPlayerPrefs::SetInt(ProgressKeys::ChallengeComplete(race, level), 1); }
+
+class CareerTest : public GarageTest {
+ protected:
+  void LoadGarage(int car = 0) {
+    MyPlayerPrefs::SetInt(ProgressKeys::SelectedCarID, car);
+    SceneManager::LoadScene("main_menu");
+    Step(3);
+  }
+  int UiSounds() const {
+    GameManager* gm = GameManager::Instance;
+    return gm && gm->GUISound ? AudioModule::Get()->mixer().OneShotCount(gm->GUISound->id()) : -1;
+  }
+  // Opens tier `panel` from the career page, as its card does.
+  leagueSetup* OpenTier(const std::string& card) {
+    GameObject* button = Find("Tier_" + card);
+    EXPECT_NE(button, nullptr) << card;
+    if (!button) return nullptr;
+    button->GetComponent<Button>()->onClick.Invoke();
+    Step(2);
+    return leagueSetup::Instance;
+  }
+  // The challenge panel of race `id` opened from the active league.
+  ChallengeSetup* OpenRace(int id) {
+    if (!leagueSetup::Instance) return nullptr;
+    leagueSetup::Instance->EventBtn(id);
+    Step(2);
+    return ChallengeSetup::Instance;
+  }
+  // A career page card ("Tier_...") or a race block ("Race_...") of the active tier.
+  static GameObject* Find(const std::string& name) {
+    if (name.rfind("Tier_", 0) == 0) return GameObject::Find("Canvas/New_Menu/MainMenuObj/Career_Page/" + name);
+    leagueSetup* league = leagueSetup::Instance;
+    Transform* t = league ? league->transform()->Find("Races/" + name) : nullptr;
+    return t ? t->gameObject() : nullptr;
+  }
+  static bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
+};
+
+TEST_F(CareerTest, TheCareerButtonLeadsToTheTiersAndARaceStartsFromItsPanel) {
+  LoadGarage();
+  GameObject* career = GameObject::Find("Canvas/New_Menu/MainMenuObj/Main_Column/Career_Button");
+  ASSERT_NE(career, nullptr);
+  career->GetComponent<Button>()->onClick.Invoke();
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(Menu_Manager::Instance->MainMenuObj->anchoredPosition().x, Menu_Manager::kCarrerX);
+  // A new player's progress, and the first tier.
+  GameObject* card = Find("Tier_Beginner");
+  ASSERT_NE(card, nullptr);
+  Text* progress = card->transform()->Find("Progress")->gameObject()->GetComponent<Text>();
+  EXPECT_EQ(progress->text, "0 / 5");
+  leagueSetup* league = OpenTier("Beginner");
+  ASSERT_NE(league, nullptr);
+  EXPECT_EQ(league->gameObject()->name(), "Career_Beginner");
+  EXPECT_FALSE(Menu_Manager::Instance->MainMenuObj->gameObject()->activeSelf()) << "the strip hides under the tier";
+  EXPECT_NE(Find("Race_1_Next"), nullptr) << "the first race is the one to drive next";
+
+  // Race 3 waits for races 1 and 2: a tap only plays the reject sound.
+  GameObject* locked = Find("Race_3");
+  ASSERT_NE(locked, nullptr);
+  EXPECT_TRUE(locked->GetComponent<RaceBlock>()->Locked());
+  const int before = UiSounds();
+  locked->GetComponent<Button>()->onClick.Invoke();
+  Step();
+  EXPECT_EQ(ChallengeSetup::Instance, nullptr);
+  EXPECT_EQ(UiSounds(), before + 1);
+
+  // Race 1 opens its challenge panel, and Start goes to the track with the Easy targets.
+  Find("Race_1")->GetComponent<Button>()->onClick.Invoke();
+  Step(2);
+  ChallengeSetup* panel = ChallengeSetup::Instance;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Challenge_ID, 1);
+  EXPECT_EQ(panel->TitleTxt->text, "First Slide");
+  EXPECT_FALSE(league->Menu->activeSelf()) << "the blocks hide behind the panel";
+  EXPECT_FALSE(Shown(panel->CarObj)) << "race 1 admits any car";
+  panel->transform()->Find("Box/Start")->gameObject()->GetComponent<Button>()->onClick.Invoke();
+  EXPECT_TRUE(RaceEnvironment::isRace);
+  EXPECT_EQ(RaceEnvironment::Challenge_ID, 1);
+  EXPECT_EQ(RaceEnvironment::Score, 1600);
+  EXPECT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == "Track_Airfield"; }, 600));
+}
+
+// A block whose blockers are races 3 and 4 opens once both Easy levels are complete, in
+// whichever order they come.
+TEST_F(CareerTest, ABlockOpensOnlyWhenEveryBlockerIsComplete) {
+  struct Case {
+    std::vector<int> complete;
+    bool open;
+  } cases[] = {{{}, false}, {{3}, false}, {{4}, false}, {{3, 4}, true}};
+  for (const Case& c : cases) {
+    MyPlayerPrefs::DeleteAll();
+    for (int race : c.complete) Complete(race, 0);
+    MyPlayerPrefs::SetInt(ProgressKeys::ChallengeComplete(4, 1), 1);  // another level does not count
+    GameObject* go = GameObject::Create("Block");
+    go->AddComponent<Button>();
+    auto* block = go->AddComponent<RaceBlock>();
+    block->Challenge_ID = 7;
+    block->Blockers = {3, 4};
+    block->LockEasy = GameObject::Create("Lock");
+    Step();
+    EXPECT_EQ(block->LockEasy->activeSelf(), !c.open) << c.complete.size();
+    EXPECT_EQ(block->Locked(), !c.open);
+    Destroy(go);
+    Step();
+  }
+}
+
+TEST_F(CareerTest, StagesOpenOneAfterTheOtherAndShowTheirPrize) {
+  Complete(1, 0);  // Easy done, Normal not
+  LoadGarage();
+  OpenTier("Beginner");
+  ChallengeSetup* panel = OpenRace(1);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->Stages.size(), 3u);
+  StagePnl* easy = panel->Stages[0].get();
+  StagePnl* normal = panel->Stages[1].get();
+  StagePnl* hard = panel->Stages[2].get();
+  EXPECT_TRUE(Shown(easy->CupObj));
+  EXPECT_TRUE(Shown(easy->ActiveObj));
+  EXPECT_EQ(easy->ScoreTxt->text, "1600");
+  EXPECT_EQ(easy->MoneyTxt->text, "3000");
+  EXPECT_EQ(easy->TimeTxt->text, GameEnvironment::SecondToTimeStr(180));
+  EXPECT_FALSE(Shown(easy->DubbleCreditsObj));
+  EXPECT_TRUE(Shown(normal->UnLockObj));
+  EXPECT_FALSE(Shown(normal->LockObj));
+  EXPECT_TRUE(Shown(hard->LockObj));
+  EXPECT_FALSE(Shown(hard->UnLockObj));
+
+  hard->gameObject()->GetComponent<Button>()->onClick.Invoke();
+  EXPECT_EQ(panel->CurrentStage, 0) << "a locked stage ignores the click";
+  normal->gameObject()->GetComponent<Button>()->onClick.Invoke();
+  EXPECT_EQ(panel->CurrentStage, 1);
+  EXPECT_EQ(panel->Challenge.Score, 2200);
+  EXPECT_TRUE(Shown(normal->ActiveObj));
+  EXPECT_FALSE(Shown(easy->ActiveObj)) << "every stage redraws its highlight";
+
+  // A level without a prize advertises the doubled credits instead.
+  RaceSetup free = panel->Race.value();
+  free.Complicacy[1].Credits = 0;
+  normal->Init(1, free);
+  EXPECT_FALSE(Shown(normal->PrizObj));
+  EXPECT_TRUE(Shown(normal->DubbleCreditsObj));
+}
+
+TEST_F(CareerTest, RestrictionLabelsAndTheCarsOfANamedCarRace) {
+  LoadGarage();
+  OpenTier("Professional");
+  // Race 12 is for era 0: the digit in the normal colour, and era 0 still required.
+  ChallengeSetup* classic = OpenRace(12);
+  ASSERT_NE(classic, nullptr);
+  EXPECT_EQ(classic->CarEraTxt->text, "0");
+  EXPECT_EQ(classic->CarEraTxt->color, classic->NormalColor);
+  EXPECT_EQ(classic->CountryTxt->text, "任意");
+  EXPECT_TRUE(classic->CarMeetsRace({0, CarOrigin::Japan, Aspiration::NA, CarType::FR, 0}));
+  EXPECT_FALSE(classic->CarMeetsRace({0, CarOrigin::Japan, Aspiration::NA, CarType::FR, 1}));
+  EXPECT_EQ(CarFilter::CarEraFilter, 0) << "the race's restriction is copied to the car filter";
+  // Race 8 is for Japanese cars: its origin in red.
+  ChallengeSetup* tokyo = OpenRace(8);
+  ASSERT_NE(tokyo, nullptr);
+  EXPECT_EQ(ChallengeSetup::Instance, tokyo) << "one challenge panel at a time";
+  EXPECT_EQ(tokyo->CountryTxt->text, "日本");
+  EXPECT_EQ(tokyo->CountryTxt->color, tokyo->RestrictedColor);
+  EXPECT_EQ(tokyo->CarEraTxt->text, "任意");
+
+  // Race 39 admits cars 4 and 7 only: their pictures, 50 units apart, instead of the labels.
+  Main_Menu_Controller_New::Instance->To_Career_Special();
+  Step(2);
+  ChallengeSetup* invitation = OpenRace(39);
+  ASSERT_NE(invitation, nullptr);
+  Transform* cars = invitation->CarObj->transform();
+  Transform* first = cars->Find("Car_4");
+  Transform* second = cars->Find("Car_7");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FLOAT_EQ(first->localPosition().y - second->localPosition().y, ChallengeSetup::kCarPicStep);
+  EXPECT_FLOAT_EQ(first->localPosition().y, invitation->CarImg->transform()->localPosition().y);
+  EXPECT_NE(first->GetComponent<Image>()->sprite.get(), nullptr);
+  EXPECT_FALSE(Shown(invitation->ConditionsObj));
+  EXPECT_FALSE(invitation->CarImg->gameObject()->activeSelf());
+  EXPECT_TRUE(invitation->CheckCarID(7));
+  EXPECT_FALSE(invitation->CheckCarID(5));
+}
+
+TEST_F(CareerTest, TheStartChecksTheCar) {
+  struct Case {
+    int car;
+    bool starts;
+  } cases[] = {{0, false}, {7, true}};  // race 39: cars 4 and 7 only
+  for (const Case& c : cases) {
+    RaceEnvironment::Reset();
+    LoadGarage(c.car);
+    ASSERT_EQ(CarManager::Instance->Car_ID, c.car);
+    OpenTier("Special");
+    ChallengeSetup* panel = OpenRace(39);
+    ASSERT_NE(panel, nullptr);
+    panel->StartLevel();
+    Step();
+    EXPECT_EQ(RaceEnvironment::isRace, c.starts) << c.car;
+    EXPECT_EQ(leagueSetup::Instance && leagueSetup::Instance->Restriction() != nullptr, !c.starts) << c.car;
+    if (c.starts) {
+      EXPECT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == "Track_Desert"; }, 600));
+    }
+  }
+}
+
+// A car of the wrong origin in a league: the league's restriction panel, once, and no
+// challenge panel; the panel's way to the garage turns the car filter on.
+TEST_F(CareerTest, AWrongCarInALeagueBringsUpItsRestrictionPanelOnce) {
+  LoadGarage(2);  // a German car
+  ASSERT_NE(CarManager::Instance->Car_Origin, CarOrigin::Japan);
+  leagueSetup* league = OpenTier("Professional");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ChallengeSetup* panel = OpenRace(8);
+    ASSERT_NE(panel, nullptr);
+    panel->StartLevel();
+    Step();
+    EXPECT_EQ(ChallengeSetup::Instance, nullptr);
+    EXPECT_FALSE(RaceEnvironment::isRace);
+  }
+  int shown = 0;
+  for (RestrictionPnl* r : FindObjectsOfType<RestrictionPnl>()) shown += r->transform()->parent() == league->transform();
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(UI_Pnl_Top::Instance->gameObject()->activeSelf()) << "the top bar hides under it";
+
+  league->Restriction()->transform()->Find("Box/Garage")->gameObject()->GetComponent<Button>()->onClick.Invoke();
+  StepSeconds(1.5);
+  EXPECT_TRUE(CarFilter::Use);
+  EXPECT_EQ(Menu_Manager::Instance->Menu_ID, 1) << "the car list";
+  EXPECT_EQ(FindObjectsOfType<RestrictionPnl>().size(), 0u);
+  EXPECT_TRUE(UI_Pnl_Top::Instance->gameObject()->activeSelf());
+}
+
+TEST_F(CareerTest, TheMainMenuSwitchPlaysTheExitSoundUnlessToldNot) {
+  LoadGarage();
+  Main_Menu_Controller_New* menu = Main_Menu_Controller_New::Instance;
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->Career_Beginner->activeSelf()) << "the set-up shows the main menu";
+  menu->To_Career_Amateur();
+  EXPECT_TRUE(menu->Career_Amateur->activeSelf());
+  EXPECT_FALSE(menu->Main_Menu->activeSelf());
+  CarFilter::Use = true;
+  int before = UiSounds();
+  menu->To_Main_Menu(true);
+  EXPECT_EQ(UiSounds(), before);
+  EXPECT_FALSE(CarFilter::Use);
+  EXPECT_TRUE(menu->Main_Menu->activeSelf());
+  EXPECT_FALSE(menu->Career_Amateur->activeSelf());
+  menu->To_Main_Menu();
+  EXPECT_EQ(UiSounds(), before + 1);
+}
+
+// Every race of the catalogue on a built track is in exactly one tier (the online event in
+// none), and a player who completes each open race's Easy level in turn opens them all.
+TEST_F(CareerTest, TheTiersHoldEveryRaceAndEveryRaceCanBeReached) {
+  const std::vector<content::garage::CareerTier> tiers = content::garage::ReadCareerTiers();
+  ASSERT_EQ(tiers.size(), 4u);
+  std::map<int, int> seen;
+  std::map<int, std::vector<int>> blockers;
+  for (const auto& tier : tiers)
+    for (const auto& r : tier.races) {
+      ++seen[r.race];
+      blockers[r.race] = r.blockers;
+    }
+  const RaceList* list = Resources::Load<RaceList>("RaceList");
+  ASSERT_NE(list, nullptr);
+  std::set<int> career;
+  for (const RaceSetup& race : list->Race) {
+    if (race.OnLine) {
+      EXPECT_EQ(seen.count(race.Challenge_ID), 0u) << "the online event is not a career race";
+      continue;
+    }
+    if (!SceneManager::Exists(race.SceneName)) continue;
+    EXPECT_EQ(seen[race.Challenge_ID], 1) << race.Challenge_ID;
+    career.insert(race.Challenge_ID);
+  }
+  EXPECT_EQ(seen.size(), career.size()) << "the tiers name only races of the catalogue";
+
+  std::set<int> done;
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (const auto& [race, needs] : blockers) {
+      if (done.count(race)) continue;
+      if (std::all_of(needs.begin(), needs.end(), [&](int b) { return done.count(b) > 0; })) {
+        done.insert(race);
+        progress = true;
+      }
+    }
+  }
+  EXPECT_EQ(done.size(), blockers.size()) << "a race no progress opens (a cycle or an unknown blocker)";
+  int openAtFirst = 0;
+  for (const auto& [race, needs] : blockers) openAtFirst += needs.empty();
+  EXPECT_GE(openAtFirst, 1);
+  EXPECT_LE(openAtFirst, 2);
+  // Each tier's first race waits for races of the tier before.
+  for (std::size_t t = 1; t < tiers.size(); ++t) {
+    ASSERT_FALSE(tiers[t].races.empty());
+    std::set<int> before;
+    for (const auto& r : tiers[t - 1].races) before.insert(r.race);
+    for (int b : tiers[t].races.front().blockers) EXPECT_TRUE(before.count(b)) << tiers[t].name;
+    EXPECT_FALSE(tiers[t].races.front().blockers.empty()) << tiers[t].name;
+  }
+  // The next race moves on as races are completed.
+  EXPECT_EQ(content::garage::NextCareerRace(tiers), 1);
+  Complete(1, 0);
+  EXPECT_EQ(content::garage::NextCareerRace(tiers), 2);
+}
+
+}  // namespace
