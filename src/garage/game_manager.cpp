@@ -60,6 +60,8 @@ void GameManager::Awake() {
     src->playOnAwake = false;
     GUISound = src;
   }
+  if (!GUIReject.get()) GUIReject = AudioSynth::Beep(180.0f, 0.2f);
+  if (!GUIui.get()) GUIui = AudioSynth::Click();
   FillListsFromCatalogue();
   // The balance and the scheme are known from the first frame on, before Start.
   Init();

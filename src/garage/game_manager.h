@@ -76,6 +76,7 @@ class GameManager : public platform::Component {
   platform::Ref<platform::GameObject> Spawn_Position;
   std::string Selected_Car_String;  // resource path of the car last spawned
   platform::Ref<platform::AudioSource> GUISound;
+  platform::Ref<platform::AudioClip> GUIReject, GUIui;  // the garage's reject and click sounds
   platform::Ref<platform::AudioListener> AL;  // the listener on this object
 
   // The resource path of car `id`'s template.
