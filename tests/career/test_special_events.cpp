@@ -179,13 +179,14 @@ TEST_F(SpecialEventsTest, OnSundayTheButtonLeadsToTheWeekendUntilAllThreeAreWonO
   for (int race : {25, 26, 27}) Win(race, 2);
   gm->GUIui = nullptr;  // so a sound heard is the reject sound
   AudioSource* sound = gm->GUISound.get();
-  ASSERT_FALSE(sound->isPlaying());
+  auto oneShots = [sound] { return AudioModule::Get()->mixer().OneShotCount(sound->id()); };
+  ASSERT_EQ(oneShots(), 0);
   ev->OnApplicationPause(true);
   EXPECT_TRUE(Shown(ev->CompleetALL));
   EXPECT_FALSE(Shown(*ev));
   ev->BtnClick();
   EXPECT_EQ(career->special, 1);
-  EXPECT_TRUE(sound->isPlaying());
+  EXPECT_EQ(oneShots(), 1);
   EXPECT_TRUE(menu->activeSelf());
 }
 
@@ -221,9 +222,11 @@ class SuperSaleTest : public slipangle_test::GarageTest {
     return SuperSale::Instance;
   }
   void Restart() {
+    const std::int64_t now = LocalTime::NowTicks();
     RestartEngine();
     content::RegisterContent();
     Application::set_platform(RuntimePlatform::Android);
+    LocalTime::Set(now);
   }
   static int Banners() {
     int n = 0;
