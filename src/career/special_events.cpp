@@ -111,9 +111,11 @@ void SpecialEvents::SetUp() {
   if (weeks == 0) Log::Error("SpecialEvents: the rotation table has no whole week; there is no event to offer");
   CurrentWeek = TableWeek(WeekCount(now), weeks);
 
-  // A new week: its races can be won again.
-  if (weeks > 0 && CurrentWeek != MyPlayerPrefs::GetInt(ProgressKeys::CurrentWeek, -1)) {
-    for (int n = 1; n <= kDaysPerWeek; ++n)
+  // A new week: its races can be won again. The very first set-up only notes the week, so a
+  // player who already won these races in the career keeps them.
+  const int storedWeek = MyPlayerPrefs::GetInt(ProgressKeys::CurrentWeek, -1);
+  if (weeks > 0 && CurrentWeek != storedWeek) {
+    for (int n = 1; n <= kDaysPerWeek && storedWeek != -1; ++n)
       for (int level = 0; level < 3; ++level) MyPlayerPrefs::SetInt(ProgressKeys::ChallengeComplete(RaceOfDay(n), level), 0);
     MyPlayerPrefs::SetInt(ProgressKeys::CurrentWeek, CurrentWeek);
   }

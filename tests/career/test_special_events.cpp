@@ -142,6 +142,14 @@ TEST_F(SpecialEventsTest, EnteringAWeekClearsItsRacesOnceAndLeavesOthers) {
   EXPECT_FALSE(Shown(ev->Compleet1));
 }
 
+TEST_F(SpecialEventsTest, TheFirstSetUpNotesTheWeekWithoutClearingCareerWins) {
+  Win(1, 0);
+  SpecialEvents* ev = Events("2017-12-04T10:00:00");
+  EXPECT_EQ(MyPlayerPrefs::GetInt(ProgressKeys::CurrentWeek), 1);
+  EXPECT_EQ(Key(1, 0), 1);
+  EXPECT_TRUE(Shown(ev->Compleet));
+}
+
 TEST_F(SpecialEventsTest, WeekendChainPlaysInOrderAndNamesItsRaces) {
   SpecialEvents* ev = Events("2017-12-12T10:00:00");  // week 2: 1, 2, 3
   const int expected[] = {1, 2, 3};

@@ -81,7 +81,7 @@ TEST_F(EventsCardTest, TheGarageCardShowsTodaysRaceTimerAndTheWeekendChain) {
   Step();
   EXPECT_TRUE(mm->MainMenuObj->gameObject()->activeSelf());
 
-  card->transform()->Find("Back")->gameObject()->GetComponent<Button>()->onClick.Invoke();
+  card->transform()->Find("Events_Back")->gameObject()->GetComponent<Button>()->onClick.Invoke();
   StepSeconds(1);
   EXPECT_FLOAT_EQ(mm->MainMenuObj->anchoredPosition().x, 0);
 }

@@ -57,7 +57,7 @@ void BuildWeekendChain(SpecialEvents& events, Transform* newMenu) {
   GameObject* panel = UIObject("Events_Weekend", newMenu);
   RectOf(panel)->Stretch();
   panel->AddComponent<Image>()->color = kPanel;
-  GarageText("Title", panel->transform(), "Events.Weekend", true, 30, {0.5f, 0.86f}, {900, 50}, kAccent);
+  GarageText("Events_Weekend_Title", panel->transform(), "Events.Weekend", true, 30, {0.5f, 0.86f}, {900, 50}, kAccent);
   for (int d = 0; d < 3; ++d) {
     const std::string name = "Weekend_" + std::to_string(d + 1);
     GameObject* block = UIObject(name, panel->transform());
@@ -81,7 +81,7 @@ void BuildWeekendChain(SpecialEvents& events, Transform* newMenu) {
     GarageText("Locked", lock->transform(), "Events.Locked", true, 20, {0.5f, 0.15f}, {300, 40}, kDim);
     rb->LockEasy = lock;
   }
-  Button* back = GarageButton("Back", panel->transform(), {0.08f, 0.06f}, {170, 52}, "Garage.Back", true, nullptr, "");
+  Button* back = GarageButton("Events_Weekend_Back", panel->transform(), {0.08f, 0.06f}, {170, 52}, "Garage.Back", true, nullptr, "");
   back->isBackButton = true;
   back->onClick.AddListener([p = Ref<GameObject>(panel)] {
     if (GameObject* go = p.get()) go->SetActive(false);
@@ -184,7 +184,7 @@ void BuildEventsCard(Transform* strip, Transform* newMenu, GameObject* menuManag
   events->DayEvent = ReadDayEvent();
   events->Menu = strip->gameObject();
 
-  GarageText("Title", c, "Events.Title", true, 30, {0.5f, 0.93f}, {360, 44}, kAccent);
+  GarageText("Events_Title", c, "Events.Title", true, 30, {0.5f, 0.93f}, {360, 44}, kAccent);
   events->EventName = GarageText("Race_Name", c, "", false, 24, {0.5f, 0.84f}, {360, 40});
   events->Compleet = MarkSlot("Compleet", c, {0.28f, 0.72f}, "E");
   events->Compleet1 = MarkSlot("Compleet1", c, {0.5f, 0.72f}, "N");
@@ -203,7 +203,7 @@ void BuildEventsCard(Transform* strip, Transform* newMenu, GameObject* menuManag
   GarageButton("Event_Button", c, {0.5f, 0.46f}, {300, 64}, "Events.Race", true, holder, "BtnClick", {}, true);
   BuildSaleEntries(c, menuManager);
   Button* back =
-      GarageButton("Back", c, {0.5f, 0.05f}, {170, 48}, "Garage.Back", true, menuManager, "SlideCarrer_2",
+      GarageButton("Events_Back", c, {0.5f, 0.05f}, {170, 48}, "Garage.Back", true, menuManager, "SlideCarrer_2",
                    std::to_string(static_cast<int>(Menu_Manager::kEventsX)));
   back->isBackButton = true;
 
