@@ -99,7 +99,8 @@ void SpecialEvents::SetUp() {
     SetShown(ComingSoon.get(), true);
     for (const Ref<UI_Timer>& t : timer)
       if (UI_Timer* ut = t.get()) SetShown(ut->gameObject(), false);
-    for (GameObject* mark : {Compleet.get(), Compleet1.get(), Compleet2.get(), CompleetALL.get()}) SetShown(mark, false);
+    for (GameObject* mark : {Compleet.get(), Compleet1.get(), Compleet2.get(), CompleetALL.get()})
+      SetShown(mark, false);
     if (Text* name = EventName.get()) name->text = "";
     return;
   }
@@ -116,7 +117,8 @@ void SpecialEvents::SetUp() {
   const int storedWeek = MyPlayerPrefs::GetInt(ProgressKeys::CurrentWeek, -1);
   if (weeks > 0 && CurrentWeek != storedWeek) {
     for (int n = 1; n <= kDaysPerWeek && storedWeek != -1; ++n)
-      for (int level = 0; level < 3; ++level) MyPlayerPrefs::SetInt(ProgressKeys::ChallengeComplete(RaceOfDay(n), level), 0);
+      for (int level = 0; level < 3; ++level)
+        MyPlayerPrefs::SetInt(ProgressKeys::ChallengeComplete(RaceOfDay(n), level), 0);
     MyPlayerPrefs::SetInt(ProgressKeys::CurrentWeek, CurrentWeek);
   }
 
@@ -126,8 +128,10 @@ void SpecialEvents::SetUp() {
     if (RaceBlock* block = Weekends[static_cast<std::size_t>(d)].get()) {
       block->Challenge_ID = race;
       if (d > 0) {
-        if (block->Blockers.empty()) block->Blockers.push_back(race - 1);
-        else block->Blockers[0] = race - 1;
+        if (block->Blockers.empty())
+          block->Blockers.push_back(race - 1);
+        else
+          block->Blockers[0] = race - 1;
       }
     }
     if (Text* name = WeekendsName[static_cast<std::size_t>(d)].get()) {

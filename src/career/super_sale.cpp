@@ -35,8 +35,10 @@ void SuperSale::Start() {
   for (const Ref<UI_Timer>& t : Timers)
     if (UI_Timer* ut = t.get()) ut->noStart = true;
   CheckSale();
-  if (LocalTime::NowTicks() < SaleEndTicks()) SaleStarted();
-  else SaleEnded();
+  if (LocalTime::NowTicks() < SaleEndTicks())
+    SaleStarted();
+  else
+    SaleEnded();
 }
 
 void SuperSale::OnDestroy() {
@@ -62,8 +64,10 @@ void SuperSale::CheckSale() {
 void SuperSale::CheckSale(int id, int hour) {
   if (MyPlayerPrefs::GetInt(ProgressKeys::ChallengeComplete(id, 0)) != 1) return;
   if (MyPlayerPrefs::GetInt(ProgressKeys::Sale(id)) == 1) return;
-  if (GameObject* banner = Resources::Load(kBannerTemplate)) Instantiate(banner);
-  else Log::Warning(Str("SuperSale: there is no \"", kBannerTemplate, "\" template to announce the sale with"));
+  if (GameObject* banner = Resources::Load(kBannerTemplate))
+    Instantiate(banner);
+  else
+    Log::Warning(Str("SuperSale: there is no \"", kBannerTemplate, "\" template to announce the sale with"));
   MyPlayerPrefs::SetInt(ProgressKeys::Sale(id), 1);
   StartSale(hour);
 }

@@ -25,8 +25,10 @@ void UI_Pnl_Baner::OnEnable() {
 void UI_Pnl_Baner::Yes() {
   if (closing_) return;
   if (!URL.empty()) {
-    if (IsWebAddress(URL)) Application::OpenURL(URL);
-    else Log::Warning(Str("UI_Pnl_Baner: \"", URL, "\" is not a web page; nothing is opened"));
+    if (IsWebAddress(URL))
+      Application::OpenURL(URL);
+    else
+      Log::Warning(Str("UI_Pnl_Baner: \"", URL, "\" is not a web page; nothing is opened"));
   }
   OnYes.Invoke();
   Close();

@@ -42,10 +42,10 @@ void Win(int race, int level) { MyPlayerPrefs::SetInt(ProgressKeys::ChallengeCom
 // Four weeks; each week's races numbered by week so a clear shows which week it hit, the
 // weekend three consecutive.
 const std::vector<int> kTable = {
-    1, 2, 3, 5, 25, 26, 27,  // week 1
-    8, 9, 12, 16, 1, 2, 3,   // week 2
+    1,  2,  3,  5,  25, 26, 27,  // week 1
+    8,  9,  12, 16, 1,  2,  3,   // week 2
     17, 23, 28, 29, 26, 27, 28,  // week 3
-    5, 8, 9, 12, 27, 28, 29,  // week 4
+    5,  8,  9,  12, 27, 28, 29,  // week 4
 };
 
 class SpecialEventsTest : public slipangle_test::GarageTest {

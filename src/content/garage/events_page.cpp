@@ -81,7 +81,8 @@ void BuildWeekendChain(SpecialEvents& events, Transform* newMenu) {
     GarageText("Locked", lock->transform(), "Events.Locked", true, 20, {0.5f, 0.15f}, {300, 40}, kDim);
     rb->LockEasy = lock;
   }
-  Button* back = GarageButton("Events_Weekend_Back", panel->transform(), {0.08f, 0.06f}, {170, 52}, "Garage.Back", true, nullptr, "");
+  Button* back = GarageButton("Events_Weekend_Back", panel->transform(), {0.08f, 0.06f}, {170, 52}, "Garage.Back", true,
+                              nullptr, "");
   back->isBackButton = true;
   back->onClick.AddListener([p = Ref<GameObject>(panel)] {
     if (GameObject* go = p.get()) go->SetActive(false);
@@ -195,16 +196,15 @@ void BuildEventsCard(Transform* strip, Transform* newMenu, GameObject* menuManag
   GarageText("Ends_In", clock->transform(), "Events.EndsIn", true, 16, {0.25f, 0.5f}, {170, 40}, kDim);
   UI_Timer* timer = CountDown("Timer", clock->transform(), {0.72f, 0.5f}, {170, 40}, 24);
   events->timer.push_back(Ref<UI_Timer>(timer));
-  events->ComingSoon = GarageText("Coming_Soon", c, "Events.ComingSoon", true, 22, {0.5f, 0.6f}, {360, 40}, kAccent)
-                           ->gameObject();
+  events->ComingSoon =
+      GarageText("Coming_Soon", c, "Events.ComingSoon", true, 22, {0.5f, 0.6f}, {360, 40}, kAccent)->gameObject();
   events->CompleetALL =
       GarageText("Compleet_All", c, "Events.AllDone", true, 20, {0.5f, 0.6f}, {360, 40}, kOwned)->gameObject();
 
   GarageButton("Event_Button", c, {0.5f, 0.46f}, {300, 64}, "Events.Race", true, holder, "BtnClick", {}, true);
   BuildSaleEntries(c, menuManager);
-  Button* back =
-      GarageButton("Events_Back", c, {0.5f, 0.05f}, {170, 48}, "Garage.Back", true, menuManager, "SlideCarrer_2",
-                   std::to_string(static_cast<int>(Menu_Manager::kEventsX)));
+  Button* back = GarageButton("Events_Back", c, {0.5f, 0.05f}, {170, 48}, "Garage.Back", true, menuManager,
+                              "SlideCarrer_2", std::to_string(static_cast<int>(Menu_Manager::kEventsX)));
   back->isBackButton = true;
 
   BuildWeekendChain(*events, newMenu);
