@@ -12,6 +12,7 @@
 #include "content/showcase/showcase.h"
 #include "content/track/freedrive.h"
 #include "content/tracks/tracks.h"
+#include "content/garage/events_page.h"
 #include "race/race_launch.h"
 
 namespace content {
@@ -35,6 +36,7 @@ void RegisterContent() {
   RegisterGarageTemplates();
   RegisterAdsContent();
   RegisterOnline();
+  garage::RegisterEventsTemplates();
 }
 
 }  // namespace content

@@ -1,8 +1,213 @@
+#include "content/garage/events_page.h"
+
+#include <nlohmann/json.hpp>
+
+#include "career/click_reward.h"
+#include "career/race_block.h"
+#include "career/special_events.h"
+#include "career/super_sale.h"
+#include "career/ui_pnl_baner.h"
+#include "content/content_files.h"
+#include "content/garage/garage_style.h"
 #include "content/garage/menu_pages.h"
+#include "core/game_environment.h"
+#include "core/ui_timer.h"
+#include "garage/menu_manager.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/ui/animator.h"
+
+using namespace platform;
+using namespace content::ui;
 
 namespace content::garage {
 
-// Empty until the page exists.
-void BuildEventsCard(platform::Transform*, platform::Transform*, platform::GameObject*) {}
+namespace {
+
+constexpr float kCardX = 2910;  // the card's left edge on the strip
+constexpr Vector2 kCard{380, 600};
+
+nlohmann::json EventsFile() { return ReadContentJson(kSpecialEventsFile); }
+
+// A square slot for one level's mark: grey when empty, the gold mark over it once won.
+GameObject* MarkSlot(const std::string& name, Transform* parent, Vector2 anchor, const std::string& letter) {
+  GameObject* slot = UIObject(name + "_Slot", parent);
+  RectOf(slot)->Place(anchor, {56, 56});
+  slot->AddComponent<Image>()->color = kLocked;
+  GameObject* mark = UIObject(name, slot->transform());
+  RectOf(mark)->Stretch();
+  mark->AddComponent<Image>()->color = kAccent;
+  GarageText("Letter", slot->transform(), letter, false, 22, {0.5f, 0.5f}, {56, 56}, kWhite);
+  for (Image* img : slot->GetComponentsInChildren<Image>(true)) img->raycastTarget = false;
+  return mark;
+}
+
+// A count-down text driven by a timer that counts to an end set by its owner.
+UI_Timer* CountDown(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, int fontSize) {
+  Text* text = GarageText(name, parent, "", false, fontSize, anchor, size, kAccent);
+  auto* timer = text->gameObject()->AddComponent<UI_Timer>();
+  timer->TimeString = Ref<Text>(text);
+  timer->noStart = true;
+  return timer;
+}
+
+// The three weekend races, each waiting for the one before: the screen the weekend button of
+// the card leads to, hidden until the career's special-events screen opens it.
+void BuildWeekendChain(SpecialEvents& events, Transform* newMenu) {
+  GameObject* panel = UIObject("Events_Weekend", newMenu);
+  RectOf(panel)->Stretch();
+  panel->AddComponent<Image>()->color = kPanel;
+  GarageText("Events_Weekend_Title", panel->transform(), "Events.Weekend", true, 30, {0.5f, 0.86f}, {900, 50}, kAccent);
+  for (int d = 0; d < 3; ++d) {
+    const std::string name = "Weekend_" + std::to_string(d + 1);
+    GameObject* block = UIObject(name, panel->transform());
+    RectOf(block)->Place({0.22f + 0.28f * static_cast<float>(d), 0.5f}, {320, 300});
+    block->AddComponent<Image>()->color = kButton;
+    block->AddComponent<Button>();
+    auto* rb = block->AddComponent<RaceBlock>();
+    events.Weekends[static_cast<std::size_t>(d)] = rb;
+    GarageText("Day", block->transform(), "Events.Day" + std::to_string(5 + d), true, 18, {0.5f, 0.88f}, {300, 30},
+               kDim);
+    events.WeekendsName[static_cast<std::size_t>(d)] =
+        GarageText("Name", block->transform(), "", false, 22, {0.5f, 0.7f}, {300, 60});
+    const char* letters[] = {"E", "N", "H"};
+    Ref<GameObject>* cups[] = {&rb->CupEasy, &rb->CupNormal, &rb->CupHard};
+    for (int level = 0; level < 3; ++level)
+      *cups[level] = MarkSlot(Str("Cup_", letters[level]), block->transform(),
+                              {0.25f + 0.25f * static_cast<float>(level), 0.4f}, letters[level]);
+    GameObject* lock = UIObject("LockEasy", block->transform());
+    RectOf(lock)->Stretch();
+    lock->AddComponent<Image>()->color = Color(0.1f, 0.1f, 0.12f, 0.85f);
+    GarageText("Locked", lock->transform(), "Events.Locked", true, 20, {0.5f, 0.15f}, {300, 40}, kDim);
+    rb->LockEasy = lock;
+  }
+  Button* back = GarageButton("Events_Weekend_Back", panel->transform(), {0.08f, 0.06f}, {170, 52}, "Garage.Back", true,
+                              nullptr, "");
+  back->isBackButton = true;
+  back->onClick.AddListener([p = Ref<GameObject>(panel)] {
+    if (GameObject* go = p.get()) go->SetActive(false);
+  });
+  panel->SetActive(false);
+}
+
+// The special car's two entries: the usual one (to the car shop) and, while the sale runs,
+// the sale with its count-down, which leads to the sale's place in the deals list.
+void BuildSaleEntries(Transform* card, GameObject* menuManager) {
+  GameObject* holder = UIObject("Super_Sale", card);
+  RectOf(holder)->Place({0.5f, 0.2f}, {340, 110});
+  auto* sale = holder->AddComponent<SuperSale>();
+  auto* link = holder->AddComponent<ClickReward>();  // no link pays here: reward stays 0
+  Button* item = GarageButton("Sale_Item", holder->transform(), {0.5f, 0.5f}, {340, 60}, "Events.SaleCar", true,
+                              menuManager, "To_Car_Selection_Menu");
+  sale->Item = item->gameObject();
+  GameObject* entry = UIObject("Sale_Entry", holder->transform());
+  RectOf(entry)->Stretch();
+  entry->AddComponent<Image>()->color = kButtonPrimary;
+  auto* go = entry->AddComponent<Button>();
+  go->onClick.AddPersistent(link->gameObject(), "GoToSale");
+  Text* label = GarageText("Text", entry->transform(), "Events.Sale", true, 22, {0.5f, 0.7f}, {320, 40});
+  label->color = Color(0.05f, 0.05f, 0.07f, 1);
+  UI_Timer* timer = CountDown("Sale_Timer", entry->transform(), {0.5f, 0.28f}, {320, 40}, 24);
+  timer->TimeString->color = Color(0.05f, 0.05f, 0.07f, 1);
+  timer->EndCount.AddPersistent(holder, "EndSale");
+  sale->Timers.push_back(Ref<UI_Timer>(timer));
+  sale->Sale = entry;
+  entry->SetActive(false);
+}
+
+void BuildBanner(GameObject& root) {
+  root.AddComponent<Canvas>()->sortingOrder = 55;
+  root.AddComponent<CanvasGroup>();
+  auto* anim = root.AddComponent<Animator>();
+  anim->SetBool("show", true);
+  auto* banner = root.AddComponent<UI_Pnl_Baner>();
+  banner->Anim = anim;
+  nlohmann::json file = EventsFile();
+  if (file.is_object() && file.contains("saleBannerURL") && file["saleBannerURL"].is_string())
+    banner->URL = file["saleBannerURL"].get<std::string>();
+  GameObject* dim = UIObject("Dim", root.transform());
+  RectOf(dim)->Stretch();
+  dim->AddComponent<Image>()->color = Color(0, 0, 0, 0.7f);
+  GameObject* box = GarageBox("Box", root.transform(), {0.5f, 0.5f}, {640, 380});
+  GameObject* picture = UIObject("Img", box->transform());
+  RectOf(picture)->Place({0.5f, 0.62f}, {600, 200});
+  auto* img = picture->AddComponent<Image>();
+  img->color = kButtonPrimary;
+  img->raycastTarget = false;
+  banner->Img = img;
+  Text* title = GarageText("Title", picture->transform(), "Events.SaleTitle", true, 34, {0.5f, 0.62f}, {580, 60},
+                           Color(0.05f, 0.05f, 0.07f, 1));
+  title->raycastTarget = false;
+  Text* text = GarageText("Text", picture->transform(), "Events.SaleText", true, 20, {0.5f, 0.28f}, {580, 60},
+                          Color(0.05f, 0.05f, 0.07f, 1));
+  text->raycastTarget = false;
+  GarageButton("Yes", box->transform(), {0.72f, 0.14f}, {220, 54}, "Events.SaleYes", true, &root, "Yes", {}, true);
+  Button* no = GarageButton("No", box->transform(), {0.28f, 0.14f}, {220, 54}, "Events.SaleNo", true, &root, "No");
+  no->isBackButton = true;
+}
+
+}  // namespace
+
+std::vector<int> ReadDayEvent() {
+  std::vector<int> table;
+  nlohmann::json file = EventsFile();
+  if (!file.is_object() || !file.contains("weeks") || !file["weeks"].is_array()) {
+    Log::Error(Str("content: ", kSpecialEventsFile, " has no \"weeks\" list; there is no special event"));
+    return table;
+  }
+  int n = 0;
+  for (const nlohmann::json& week : file["weeks"]) {
+    ++n;
+    bool ok = week.is_array() && week.size() == 7;
+    if (ok)
+      for (const nlohmann::json& race : week) ok = ok && race.is_number_integer() && race.get<long long>() > 0;
+    if (!ok) {
+      Log::Error(Str("content: ", kSpecialEventsFile, ": week ", n, " is not seven race numbers; it is left out"));
+      continue;
+    }
+    for (const nlohmann::json& race : week) table.push_back(race.get<int>());
+  }
+  return table;
+}
+
+void RegisterEventsTemplates() { RegisterUITemplate(SuperSale::kBannerTemplate, BuildBanner); }
+
+void BuildEventsCard(Transform* strip, Transform* newMenu, GameObject* menuManager) {
+  GameObject* card = GarageBox("Events_Card", strip, {0, 0.5f}, kCard);
+  RectOf(card)->Place({0, 0.47f}, kCard, {kCardX, 0});
+  Transform* c = card->transform();
+
+  // Its own button carries today's action; having no picture it takes no taps itself.
+  GameObject* holder = UIObject("Special_Events", c);
+  RectOf(holder)->Stretch();
+  holder->AddComponent<Button>();
+  auto* events = holder->AddComponent<SpecialEvents>();
+  events->DayEvent = ReadDayEvent();
+  events->Menu = strip->gameObject();
+
+  GarageText("Events_Title", c, "Events.Title", true, 30, {0.5f, 0.93f}, {360, 44}, kAccent);
+  events->EventName = GarageText("Race_Name", c, "", false, 24, {0.5f, 0.84f}, {360, 40});
+  events->Compleet = MarkSlot("Compleet", c, {0.28f, 0.72f}, "E");
+  events->Compleet1 = MarkSlot("Compleet1", c, {0.5f, 0.72f}, "N");
+  events->Compleet2 = MarkSlot("Compleet2", c, {0.72f, 0.72f}, "H");
+
+  GameObject* clock = UIObject("Day_Timer", c);
+  RectOf(clock)->Place({0.5f, 0.6f}, {360, 50});
+  GarageText("Ends_In", clock->transform(), "Events.EndsIn", true, 16, {0.25f, 0.5f}, {170, 40}, kDim);
+  UI_Timer* timer = CountDown("Timer", clock->transform(), {0.72f, 0.5f}, {170, 40}, 24);
+  events->timer.push_back(Ref<UI_Timer>(timer));
+  events->ComingSoon =
+      GarageText("Coming_Soon", c, "Events.ComingSoon", true, 22, {0.5f, 0.6f}, {360, 40}, kAccent)->gameObject();
+  events->CompleetALL =
+      GarageText("Compleet_All", c, "Events.AllDone", true, 20, {0.5f, 0.6f}, {360, 40}, kOwned)->gameObject();
+
+  GarageButton("Event_Button", c, {0.5f, 0.46f}, {300, 64}, "Events.Race", true, holder, "BtnClick", {}, true);
+  BuildSaleEntries(c, menuManager);
+  Button* back = GarageButton("Events_Back", c, {0.5f, 0.05f}, {170, 48}, "Garage.Back", true, menuManager,
+                              "SlideCarrer_2", std::to_string(static_cast<int>(Menu_Manager::kEventsX)));
+  back->isBackButton = true;
+
+  BuildWeekendChain(*events, newMenu);
+}
 
 }  // namespace content::garage

@@ -414,7 +414,8 @@ void BuildMainMenuPanel(Transform* panel, Menu_Manager* mm, GameObject* starts) 
     MenuEntry("Deals_Button", col, {0.5f, 0.25f}, {w, 50}, "Garage.Deals", menus, "To_Deals_Screen");
   else
     MenuEntry("Quit_Button", col, {0.5f, 0.25f}, {w, 50}, "Garage.Quit", menus, "Quit_Game");
-  MenuEntry("Online_Button", col, {0.5f, 0.14f}, {w, 50}, "Online.Button", menus, "SlideOnlineEvents");
+  MenuEntry("Events_Button", col, {0.5f, 0.14f}, {w, 50}, "Events.Button", menus, "SlideEvents");
+  MenuEntry("Online_Button", col, {0.5f, 0.04f}, {w, 50}, "Online.Button", menus, "SlideOnlineEvents");
   Transform* page = strip->transform();
   // The name of the car on the turntable, low in the middle under the car.
   Text* name = GarageText("Car_Name", page, "", false, 30, {0.65f, 0.14f}, {560, 44});
