@@ -4,6 +4,7 @@
 
 #include "career/league_setup.h"
 #include "career/race_block.h"
+#include "career/special_events.h"
 #include "core/game_environment.h"
 #include "core/my_player_prefs.h"
 #include "core/progress_keys.h"
@@ -11,6 +12,7 @@
 #include "garage/game_manager.h"
 #include "garage/menu_buttons.h"
 #include "garage/menu_manager.h"
+#include "online/ui_online.h"
 #include "online/ui_pnl_top.h"
 #include "online/user_service.h"
 #include "platform/engine.h"
@@ -74,6 +76,8 @@ Sequence ToGarageWithFilter(std::string loadingFallback, std::function<void()> b
   Ref<GameObject> loading;
   if (GameObject* tmpl = CareerLoadingTemplate(loadingFallback)) loading = Instantiate(tmpl);
   co_await Seconds(1);
+  if (SpecialEvents* events = SpecialEvents::Instance) SetActive(events->Menu, true);
+  if (UI_Online* online = UI_Online::Instance) Destroy(online->gameObject());
   if (Main_Menu_Controller_New* menu = Main_Menu_Controller_New::Instance) menu->To_Main_Menu();
   CarFilter::Use = true;  // after the main menu, which clears it
   co_await NextFrame();
@@ -335,8 +339,15 @@ void ChallengeSetup::Exit() {
   Destroy(gameObject());
   ShowTopBar(true);
   GarageSounds::Exit();
+  // Back to whoever opened the panel: a league, the online screen, the special event.
   if (leagueSetup* league = leagueSetup::Instance) {
     SetActive(league->Menu, true);
+  } else if (UI_Online* online = UI_Online::Instance) {
+    ShowTopBar(false);
+    SetActive(online->TopList, true);
+    if (Main_Menu_Controller_New* menu = Main_Menu_Controller_New::Instance) SetActive(menu->Main_Menu, false);
+  } else if (SpecialEvents* events = SpecialEvents::Instance; events && events->Menu.get()) {
+    SetActive(events->Menu, true);
   } else if (GameObject* opener = Opener.get()) {
     opener->SetActive(true);
   }

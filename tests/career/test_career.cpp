@@ -10,6 +10,7 @@
 #include "career/league_setup.h"
 #include "career/race_block.h"
 #include "content/garage/career_tiers.h"
+#include "content/garage/events_page.h"
 #include "core/game_environment.h"
 #include "garage/garage_fixture.h"
 #include "garage/menu_manager.h"
@@ -275,8 +276,9 @@ TEST_F(CareerTest, TheMainMenuSwitchPlaysTheExitSoundUnlessToldNot) {
   EXPECT_EQ(UiSounds(), before + 1);
 }
 
-// Every race of the catalogue on a built track is in exactly one tier (the online event in
-// none), and a player who completes each open race's Easy level in turn opens them all.
+// Every race of the catalogue on a built track is in exactly one tier (the online event and
+// the special event's races in none), and a player who completes each open race's Easy level
+// in turn opens them all.
 TEST_F(CareerTest, TheTiersHoldEveryRaceAndEveryRaceCanBeReached) {
   const std::vector<content::garage::CareerTier> tiers = content::garage::ReadCareerTiers();
   ASSERT_EQ(tiers.size(), 4u);
@@ -290,7 +292,13 @@ TEST_F(CareerTest, TheTiersHoldEveryRaceAndEveryRaceCanBeReached) {
   const RaceList* list = Resources::Load<RaceList>("RaceList");
   ASSERT_NE(list, nullptr);
   std::set<int> career;
+  const std::vector<int> rotation = content::garage::ReadDayEvent();
+  const std::set<int> events(rotation.begin(), rotation.end());
   for (const RaceSetup& race : list->Race) {
+    if (events.count(race.Challenge_ID)) {
+      EXPECT_EQ(seen.count(race.Challenge_ID), 0u) << race.Challenge_ID << ": the week's rotation clears its marks";
+      continue;
+    }
     if (race.OnLine) {
       EXPECT_EQ(seen.count(race.Challenge_ID), 0u) << "the online event is not a career race";
       continue;

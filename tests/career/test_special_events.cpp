@@ -170,10 +170,12 @@ TEST_F(SpecialEventsTest, WeekdayMarksAndButtonFollowThatDaysRace) {
   EXPECT_FALSE(Shown(ev->Compleet1));
   EXPECT_TRUE(Shown(ev->Compleet2));
   EXPECT_FALSE(Shown(ev->CompleetALL));
-  // No challenge panel is packaged yet: the menu is hidden for a moment and shown again.
+  // The button opens that race's challenge panel in place of the menu.
   ev->BtnClick();
-  EXPECT_TRUE(menu->activeSelf());
-  EXPECT_EQ(ChallengeSetup::Instance, nullptr);
+  Step(2);
+  EXPECT_FALSE(menu->activeSelf());
+  ASSERT_NE(ChallengeSetup::Instance, nullptr);
+  EXPECT_EQ(ChallengeSetup::Instance->Challenge_ID, 2);
 }
 
 TEST_F(SpecialEventsTest, OnSundayTheButtonLeadsToTheWeekendUntilAllThreeAreWonOnHard) {

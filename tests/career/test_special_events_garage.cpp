@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "career/race_block.h"
+#include "career/challenge_setup.h"
 #include "career/special_events.h"
 #include "career/super_sale.h"
 #include "content/garage/events_page.h"
@@ -76,9 +77,14 @@ TEST_F(EventsCardTest, TheGarageCardShowsTodaysRaceTimerAndTheWeekendChain) {
   ASSERT_NE(item, nullptr);
   EXPECT_TRUE(item->gameObject()->activeSelf());  // no sale: the usual entry
 
-  // No challenge panel is packaged yet: the button leaves the garage as it was.
+  // The button opens today's race in the challenge panel; its Exit comes back.
   Press("Event_Button");
-  Step();
+  Step(2);
+  ASSERT_NE(ChallengeSetup::Instance, nullptr);
+  EXPECT_EQ(ChallengeSetup::Instance->Challenge_ID, ev->TodayRace);
+  ChallengeSetup::Instance->Exit();
+  Step(2);
+  EXPECT_EQ(ChallengeSetup::Instance, nullptr);
   EXPECT_TRUE(mm->MainMenuObj->gameObject()->activeSelf());
 
   card->transform()->Find("Events_Back")->gameObject()->GetComponent<Button>()->onClick.Invoke();
