@@ -1,48 +1,24 @@
 #include "content/boot/boot_content.h"
 
-#include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "content/ads/ads_content.h"
 #include "content/boot/ui_build.h"
-#include "content/garage/garage_scene.h"
-#include "content/garage/garage_templates.h"
-#include "content/online/account_panels.h"
 #include "content/cars/car_templates.h"
 #include "content/content_files.h"
-#include "content/showcase/visuals.h"
-#include "content/tracks/tracks.h"
+#include "content/garage/garage_scene.h"
+#include "content/online/account_panels.h"
 #include "core/boot.h"
 #include "core/game_environment.h"
 #include "core/info_panel.h"
 #include "core/local_txt.h"
 #include "core/my_debug.h"
-#include "core/my_player_prefs.h"
-#include "core/progress_keys.h"
-#include "core/text_format.h"
 #include "garage/car_manager.h"
-#include "garage/game_manager.h"
-#include "media/play_sound.h"
-#include "media/volume_controls.h"
 #include "online/user_service.h"
-#include "platform/audio/audio_source.h"
 #include "platform/localization/localization.h"
 #include "platform/log.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/render/camera.h"
-#include "platform/render/material.h"
-#include "platform/render/mesh.h"
-#include "platform/render/renderers.h"
 #include "platform/run_report.h"
 #include "platform/scene.h"
 #include "race/race_catalogue.h"
-#include "race/race_launch.h"
-#include "replay/replay_folder.h"
 
 using namespace platform;
 using namespace content::ui;
