@@ -18,9 +18,8 @@ namespace {
 fs::path MakeTempDir() {
   static std::atomic<int> counter{0};
   std::random_device rd;
-  fs::path p = fs::temp_directory_path() /
-               ("slipangle-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                std::to_string(rd()));
+  fs::path p = fs::temp_directory_path() / ("slipangle-test-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(counter++) + "-" + std::to_string(rd()));
   fs::create_directories(p);
   return p;
 }
@@ -67,13 +66,15 @@ bool EngineTest::StepUntil(const std::function<bool()>& condition, int maxFrames
   return condition();
 }
 
-void EngineTest::RestartEngine() {
+void EngineTest::RestartEngine() { RestartEngine(dataDir_); }
+
+void EngineTest::RestartEngine(const fs::path& dataDir) {
   engine_->ApplicationQuit();
   engine_.reset();
   platform::PlayerPrefs::Close();
   platform::StaticRegistry::ResetAll();
-  platform::Application::set_persistentDataPath(dataDir_.string());
-  platform::PlayerPrefs::Open(dataDir_.string());
+  platform::Application::set_persistentDataPath(dataDir.string());
+  platform::PlayerPrefs::Open(dataDir.string());
   engine_ = std::make_unique<platform::Engine>();
 }
 
