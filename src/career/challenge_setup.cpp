@@ -95,18 +95,12 @@ Sequence ToGarageWithFilter(std::string loadingFallback, std::function<void()> b
 
 std::string ChallengeSetup::TOCH(CarOrigin origin) {
   switch (origin) {
-    case CarOrigin::Any:
-      return "任意";
-    case CarOrigin::Britain:
-      return "英国";
-    case CarOrigin::Germany:
-      return "德国";
-    case CarOrigin::Italy:
-      return "意大利";
-    case CarOrigin::Japan:
-      return "日本";
-    case CarOrigin::USA:
-      return "美国";
+    case CarOrigin::Any: return "任意";
+    case CarOrigin::Britain: return "英国";
+    case CarOrigin::Germany: return "德国";
+    case CarOrigin::Italy: return "意大利";
+    case CarOrigin::Japan: return "日本";
+    case CarOrigin::USA: return "美国";
   }
   return "";
 }
@@ -149,7 +143,8 @@ void StagePnl::Init(int nom, const RaceSetup& race) {
     SetActive(TimeObj, false);
 
   std::string secret;
-  if (Challenge.SecretCarId != -1 && MyPlayerPrefs::GetInt(ProgressKeys::CarOwnedState(Challenge.SecretCarId), 0) != 1)
+  if (Challenge.SecretCarId != -1 &&
+      MyPlayerPrefs::GetInt(ProgressKeys::CarOwnedState(Challenge.SecretCarId), 0) != 1)
     secret = GameEnvironment::LocalText("#SecretCar");
   if (Challenge.SecretWheelId >= 0) {
     GameManager* gm = GameManager::Instance;
@@ -255,8 +250,7 @@ void ChallengeSetup::SetUp() {
   label(CarEraTxt, EraLabel(Race->CarEraFilter), Race->CarEraFilter > 0);  // era 0 keeps the normal colour
 
   SetText(TitleTxt, Race->Title);
-  if (Image* img = TitleImg.get())
-    img->sprite = Race->TitlePic.empty() ? nullptr : Resources::LoadAsset<Sprite>(Race->TitlePic);
+  if (Image* img = TitleImg.get()) img->sprite = Race->TitlePic.empty() ? nullptr : Resources::LoadAsset<Sprite>(Race->TitlePic);
   ShowCars();
 }
 
@@ -330,8 +324,8 @@ void ChallengeSetup::StartLevel() {
     RaceLaunch::StartChoice(*choice, CareerLoadingTemplate(LoadingPref), alone);
     return;
   }
-  Log::Info(
-      Str("challenge panel: car ", car ? car->Car_ID : -1, " does not meet the restrictions of race ", Challenge_ID));
+  Log::Info(Str("challenge panel: car ", car ? car->Car_ID : -1, " does not meet the restrictions of race ",
+                Challenge_ID));
   if (leagueSetup* league = leagueSetup::Instance) {
     league->ShowRestriction();
   } else {

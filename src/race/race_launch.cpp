@@ -141,8 +141,8 @@ bool Start(const ChallengeChoice& choice, const GameObject* loadingScreen, bool 
     return false;
   }
   if (!extra.empty() && !SceneManager::Exists(extra)) {
-    Log::Error(
-        Str("race start: level ", level, " of race ", raceId, " adds the scene \"", extra, "\", which does not exist"));
+    Log::Error(Str("race start: level ", level, " of race ", raceId, " adds the scene \"", extra,
+                   "\", which does not exist"));
     return false;
   }
   CarFilter::CopyFrom(choice.Race);

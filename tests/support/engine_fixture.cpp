@@ -18,8 +18,9 @@ namespace {
 fs::path MakeTempDir() {
   static std::atomic<int> counter{0};
   std::random_device rd;
-  fs::path p = fs::temp_directory_path() / ("slipangle-test-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(counter++) + "-" + std::to_string(rd()));
+  fs::path p = fs::temp_directory_path() /
+               ("slipangle-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                std::to_string(rd()));
   fs::create_directories(p);
   return p;
 }

@@ -14,7 +14,6 @@
 #include "core/text_format.h"
 #include "garage/game_manager.h"
 #include "media/play_sound.h"
-#include "online/online_finish.h"
 #include "platform/assets.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -31,6 +30,7 @@
 #include "race/drift_score.h"
 #include "race/game_gui.h"
 #include "race/race_catalogue.h"
+#include "online/online_finish.h"
 #include "race/race_finish.h"
 #include "replay/race_recorder.h"
 
@@ -136,8 +136,8 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
   return t;
 }
 // A label whose text is a key of the language tables, translated when it starts.
-Text* KeyLabel(const std::string& name, Transform* parent, const std::string& key, int size, Color color,
-               Vector2 anchor, Vector2 boxSize, Vector2 pos, TextAnchor align, bool upper = true) {
+Text* KeyLabel(const std::string& name, Transform* parent, const std::string& key, int size, Color color, Vector2 anchor,
+               Vector2 boxSize, Vector2 pos, TextAnchor align, bool upper = true) {
   Text* t = Label(name, parent, key, size, color, anchor, boxSize, pos, align);
   t->gameObject()->AddComponent<LocalTxt>()->ToUpper = upper;
   return t;
@@ -170,8 +170,7 @@ AudioClip* CountdownClip() {
     for (std::size_t i = 0; i < n && from + i < v.size(); ++i) {
       double t = static_cast<double>(i) / rate;
       double env = std::min(1.0, t * 400.0) * std::exp(-t * (len < 0.3 ? 6.0 : 2.5));
-      v[from + i] +=
-          amp * static_cast<float>(env * (std::sin(6.2831853 * hz * t) + 0.25 * std::sin(6.2831853 * hz * 2 * t)));
+      v[from + i] += amp * static_cast<float>(env * (std::sin(6.2831853 * hz * t) + 0.25 * std::sin(6.2831853 * hz * 2 * t)));
     }
   };
   for (int k = 0; k < 3; ++k) tone(k, 0.22, 523.25, 0.45f);
@@ -219,8 +218,7 @@ void BuildRaceHud(GameObject& root) {
   RectOf(top)->SetSizeDelta({0, 96});
   RectOf(top)->SetAnchoredPosition({0, 0});
   RoundButton("PauseBtn", top->transform(), {0, 1}, {20, -20}, {0, 1}, "II", &root, "ButtonPause");
-  Button* camBtn =
-      RoundButton("CameraBtn", top->transform(), {1, 1}, {-20, -20}, {1, 1}, "", &root, "ButtonChangeCamera");
+  Button* camBtn = RoundButton("CameraBtn", top->transform(), {1, 1}, {-20, -20}, {1, 1}, "", &root, "ButtonChangeCamera");
   // A small camera drawn from shapes: body, viewfinder and lens.
   Transform* cb = camBtn->transform();
   Box("Body", cb, {0.5f, 0.5f}, {30, 20}, {0, -3}, {0.5f, 0.5f}, kWhite);
@@ -256,8 +254,8 @@ void BuildRaceHud(GameObject& root) {
   GameObject* target = Box("TargetBox", R, {0.5f, 1}, {260, 58}, {0, -20}, {0.5f, 1});
   KeyLabel("Caption", target->transform(), "HUD.Target", 15, kDim, {0.5f, 1}, {240, 20}, {0, -4},
            TextAnchor::UpperCenter);
-  gui->ScoreToBeat = Ref<Text>(Label("ScoreToBeat", target->transform(), "0", 30, kAccent, {0.5f, 0}, {240, 38}, {0, 2},
-                                     TextAnchor::LowerCenter, true));
+  gui->ScoreToBeat = Ref<Text>(Label("ScoreToBeat", target->transform(), "0", 30, kAccent, {0.5f, 0}, {240, 38},
+                                     {0, 2}, TextAnchor::LowerCenter, true));
   gui->ScoreToBeat->rectTransform()->SetPivot({0.5f, 0});
 
   // Top right, under the camera button: banked score, credits and the car's multiplier.
@@ -273,8 +271,7 @@ void BuildRaceHud(GameObject& root) {
   GameObject* multBadge = Box("MultiplierBadge", scoreBox->transform(), {0, 0}, {70, 28}, {16, 10}, {0, 0}, kAccent);
   gui->Multiplier = Ref<Text>(Label("Multiplier", multBadge->transform(), "x1 ", 18, Color(0.05f, 0.05f, 0.05f, 1),
                                     {0.5f, 0.5f}, {70, 28}, {0, 0}, TextAnchor::MiddleCenter, true));
-  Text* cr =
-      Label("Cr", scoreBox->transform(), "Cr.", 18, kAccent, {1, 0}, {40, 28}, {-14, 10}, TextAnchor::MiddleRight);
+  Text* cr = Label("Cr", scoreBox->transform(), "Cr.", 18, kAccent, {1, 0}, {40, 28}, {-14, 10}, TextAnchor::MiddleRight);
   cr->rectTransform()->SetPivot({1, 0});
   Text* credits = Label("Credits", scoreBox->transform(), "0", 22, kAccent, {1, 0}, {150, 28}, {-56, 10},
                         TextAnchor::MiddleRight, true);
@@ -295,8 +292,8 @@ void BuildRaceHud(GameObject& root) {
   gui->HitPenalty = Ref<Text>(Label("HitPenalty", drift->transform(), "", 30, kRed, {1, 0.5f}, {110, 40}, {-12, -4},
                                     TextAnchor::MiddleRight, true));
   gui->HitPenalty->rectTransform()->SetPivot({1, 0.5f});
-  GameObject* barBack =
-      Box("BankBar", drift->transform(), {0.5f, 0}, {380, 8}, {0, 12}, {0.5f, 0}, Color(1, 1, 1, 0.15f));
+  GameObject* barBack = Box("BankBar", drift->transform(), {0.5f, 0}, {380, 8}, {0, 12}, {0.5f, 0},
+                            Color(1, 1, 1, 0.15f));
   GameObject* barFill = Box("Fill", barBack->transform(), {0.5f, 0.5f}, {380, 8}, {0, 0}, {0.5f, 0.5f}, kAccent);
   auto* fill = barFill->GetComponent<Image>();
   fill->type = Image::Type::Filled;
@@ -314,8 +311,8 @@ void BuildRaceHud(GameObject& root) {
   dial->sprite = Disc();
   dial->color = kPanel;
   dial->raycastTarget = false;
-  GameObject* arcBack =
-      Box("ArcBack", gauge->transform(), {0.5f, 0.5f}, {214, 214}, {0, 0}, {0.5f, 0.5f}, Color(1, 1, 1, 0.12f));
+  GameObject* arcBack = Box("ArcBack", gauge->transform(), {0.5f, 0.5f}, {214, 214}, {0, 0}, {0.5f, 0.5f},
+                            Color(1, 1, 1, 0.12f));
   // The arc sweeps clockwise from the lower left (0 rpm) to the lower right (the limiter).
   auto setupArc = [](Image* a, float amount) {
     a->sprite = Ring();
@@ -338,24 +335,24 @@ void BuildRaceHud(GameObject& root) {
   RectOf(needle)->Place({0.5f, 0.5f}, {0, 0}, {0, 0});
   Box("Bar", needle->transform(), {0.5f, 0.5f}, {5, 92}, {0, 18}, {0.5f, 0}, kRed);
   gui->Needle = Ref<GameObject>(needle);
-  Box("Hub", gauge->transform(), {0.5f, 0.5f}, {18, 18}, {0, 0}, {0.5f, 0.5f}, kWhite)->GetComponent<Image>()->sprite =
-      Disc();
+  Box("Hub", gauge->transform(), {0.5f, 0.5f}, {18, 18}, {0, 0}, {0.5f, 0.5f}, kWhite)
+      ->GetComponent<Image>()
+      ->sprite = Disc();
   gui->Speed = Ref<Text>(Label("Speed", gauge->transform(), "0", 56, kWhite, {0.5f, 0.5f}, {200, 64}, {0, -40},
                                TextAnchor::MiddleCenter, true));
   gui->SpeedUnit = Ref<Text>(Label("SpeedUnit", gauge->transform(), "KMH", 16, kDim, {0.5f, 0.5f}, {120, 22}, {0, -80},
                                    TextAnchor::MiddleCenter));
   auto* rev = gauge->AddComponent<RevGauge>();
   rev->arc = Ref<Image>(arc->GetComponent<Image>());
-  GameObject* gearBox =
-      Box("GearBox", gauge->transform(), {0.5f, 0.5f}, {40, 34}, {0, 42}, {0.5f, 0.5f}, Color(1, 1, 1, 0.1f));
+  GameObject* gearBox = Box("GearBox", gauge->transform(), {0.5f, 0.5f}, {40, 34}, {0, 42}, {0.5f, 0.5f},
+                            Color(1, 1, 1, 0.1f));
   rev->gear = Ref<Text>(Label("Gear", gearBox->transform(), "1", 24, kAccent, {0.5f, 0.5f}, {40, 34}, {0, 0},
                               TextAnchor::MiddleCenter, true));
   dash->needleZeroAngle = 0;
   dash->needleFullAngle = -250;
 
   // The count-down lights, centred.
-  GameObject* counter =
-      Box("Counter", R, {0.5f, 0.5f}, {400, 160}, {0, 150}, {0.5f, 0.5f}, Color(0.02f, 0.02f, 0.03f, 0.8f));
+  GameObject* counter = Box("Counter", R, {0.5f, 0.5f}, {400, 160}, {0, 150}, {0.5f, 0.5f}, Color(0.02f, 0.02f, 0.03f, 0.8f));
   auto* lights = counter->AddComponent<CountdownLights>();
   for (int i = 0; i < 4; ++i) {
     GameObject* lamp = Box("Lamp" + std::to_string(i), counter->transform(), {0.5f, 1}, {70, 70},
@@ -529,8 +526,7 @@ void BuildRaceLoading(GameObject& root) {
   RectOf(bg)->Stretch();
   bg->AddComponent<Image>()->color = Color(0.03f, 0.035f, 0.05f, 1);
   Box("Stripe", bg->transform(), {0.5f, 0.5f}, {4000, 6}, {0, -10}, {0.5f, 0.5f}, kAccent);
-  Label("Title", bg->transform(), "SLIPANGLE", 64, kWhite, {0.5f, 0.5f}, {900, 90}, {0, 60}, TextAnchor::MiddleCenter,
-        true);
+  Label("Title", bg->transform(), "SLIPANGLE", 64, kWhite, {0.5f, 0.5f}, {900, 90}, {0, 60}, TextAnchor::MiddleCenter, true);
   KeyLabel("Loading", bg->transform(), "Boot.Loading", 24, kAccent, {0.5f, 0.5f}, {600, 40}, {0, -50},
            TextAnchor::MiddleCenter, false);
   KeyLabel("Tip", bg->transform(), "Loading.Tip", 20, kDim, {0.5f, 0}, {1100, 40}, {0, 60}, TextAnchor::MiddleCenter,
