@@ -82,6 +82,14 @@ class LiveServiceTest : public OnlineTest {
         week_, std::chrono::system_clock::time_point(std::chrono::microseconds(clockMicros_.load()))));
   }
 
+  // What the service logged so far, a line each (for a failure's message).
+  std::string ServerLog() {
+    std::lock_guard lock(serverLogMutex_);
+    std::string text;
+    for (const std::string& line : serverLog_) text += line + "\n";
+    return text;
+  }
+
   std::vector<std::string> secrets_{kSecretPassword};
 
  private:

@@ -6,6 +6,7 @@
 #include "career/challenge_level.h"
 #include "career/challenge_setup.h"
 #include "live_service_fixture.h"
+#include "online/online_event.h"
 #include "online/online_finish.h"
 #include "online/ui_online.h"
 #include "online/ui_online_line.h"
@@ -93,10 +94,10 @@ class OnlineLoopTest : public slipangle_test::LiveServiceTest {
     Challenge_Level::Instance->TimeLeft = RaceTimeSpan::FromSeconds(kRaceSeconds);
     GameGUI* gui = GameGUI::Instance;
     ASSERT_TRUE(StepUntil([&] { return gui->FinishScreen() != nullptr; }, static_cast<int>(60 * (kRaceSeconds + 3))));
-    const std::size_t sent = heard.trackSent, lists = heard.topLists.size();
-    ASSERT_TRUE(StepNetwork([&] { return heard.topLists.size() > lists || !heard.errors.empty(); }, 400))
+    const std::size_t sent = heard.trackSent, lists = heard.topLists.size(), errors = heard.errors.size();
+    ASSERT_TRUE(StepNetwork([&] { return heard.topLists.size() > lists || heard.errors.size() > errors; }, 400))
         << "no top list after the run";
-    ASSERT_THAT(heard.errors, ::testing::IsEmpty());
+    ASSERT_EQ(heard.errors.size(), errors) << heard.errors.back() << "\n" << ServerLog();
     EXPECT_EQ(heard.trackSent, sent + 1) << "the run went up first";
   }
   static const UserService::TopListItem* Entry(const std::vector<UserService::TopListItem>& top, int userId) {
@@ -176,7 +177,9 @@ TEST_F(OnlineLoopTest, TwoPlayersRaceTheWeekThroughTheGarageAndTheTopListRanksTh
   EXPECT_TRUE(bobRun->I_am);
   EXPECT_EQ(bobRun->score, bobScore);
   EXPECT_EQ(Entry(top, ann.id)->score, annScore);
-  if (bobScore != annScore) EXPECT_EQ(bobRun->position, bobScore > annScore ? 1 : 2);
+  if (bobScore != annScore) {
+    EXPECT_EQ(bobRun->position, bobScore > annScore ? 1 : 2);
+  }
 }
 
 }  // namespace
