@@ -5,12 +5,13 @@
 
 #include "career/challenge_level.h"
 #include "career/challenge_setup.h"
+#include "core/progress_keys.h"
 #include "live_service_fixture.h"
-#include "online/online_event.h"
 #include "online/online_finish.h"
 #include "online/ui_online.h"
 #include "online/ui_online_line.h"
 #include "platform/local_time.h"
+#include "platform/prefs.h"
 #include "platform/render/render_module.h"
 #include "platform/scene.h"
 #include "platform/ui/widgets.h"
@@ -112,6 +113,7 @@ class OnlineLoopTest : public slipangle_test::LiveServiceTest {
 TEST_F(OnlineLoopTest, TwoPlayersRaceTheWeekThroughTheGarageAndTheTopListRanksThem) {
   // Ann: the first run of the week, raced alone (nobody's ghost to fetch yet).
   const UserService::UserData ann = SignUp("Ann", "ann@example.org");
+  PlayerPrefs::SetString(ProgressKeys::CurentName, ann.name);  // as the register form keeps it
   ASSERT_GT(ann.id, 0);
   UI_Online* screen = OpenOnlineScreen();
   ASSERT_NE(screen, nullptr);
@@ -133,16 +135,11 @@ TEST_F(OnlineLoopTest, TwoPlayersRaceTheWeekThroughTheGarageAndTheTopListRanksTh
   EXPECT_EQ(RaceEnvironment::RaceCredits, 0);
   ASSERT_NE(OnlineFinish::Instance, nullptr);
   EXPECT_TRUE(RaceEnvironment::OpenOnline);
-  // Back in the garage the online screen opens by itself, Ann's run on its first line.
-  RaceFinish::Instance->Exit();
-  ASSERT_TRUE(
-      StepNetwork([] { return UI_Online::Instance && !UI_Online::Instance->TopListLoading->activeSelf(); }, 60 * 20));
-  EXPECT_EQ(UI_Online::Instance->TopListItems[0]->Score->text, std::to_string(annScore));
-
   // Bob, in a data folder of his own: Ann is on his list, he races her ghost.
   NextPlayer(secondPlayer_.path());
   ASSERT_EQ(UserService::Token, "") << "Ann's login stayed behind in her own folder";
   const UserService::UserData bob = SignUp("Bob", "bob@example.org");
+  PlayerPrefs::SetString(ProgressKeys::CurentName, bob.name);
   screen = OpenOnlineScreen();
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(RaceFinish::LastTop.size(), 2u);

@@ -128,8 +128,9 @@ TEST_F(OnlineGarageTest, NoGhostIsTheSoloRaceForTheOwnEntryAndAnErrorForAnother)
     service.Script("/toplist", R"({"errorCode":0,"data":[
         {"user_id":4,"position":1,"score":700,"name":"Cy"},
         {"user_id":9,"position":2,"score":0,"name":"Me","i_am":true}]})");
-    service.Script("/settings",
-                   R"({"errorCode":0,"data":{"data":"{\"SceneName\":\"Track_City\",\"Complicacy\":[{\"Type\":0,\"TimeSeconds\":180}]}","bonus":"","id":"4"}})");
+    service.Script(
+        "/settings",
+        R"({"errorCode":0,"data":{"data":"{\"SceneName\":\"Track_City\",\"Complicacy\":[{\"Type\":0,\"TimeSeconds\":180}]}","bonus":"","id":"4"}})");
     service.Script("/gettrack", R"({"errorCode":400})");
     OpenGarage();
     UI_Online* screen = OpenScreen();
