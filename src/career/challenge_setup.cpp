@@ -319,7 +319,9 @@ void ChallengeSetup::StartLevel() {
   const CarManager* car = CarManager::Instance;
   if (!car) car = GameEnvironment::GetCarByIdx(MyPlayerPrefs::GetInt(ProgressKeys::SelectedCarID, 0));
   if (car && CarMeetsRace(car->Traits())) {
-    RaceLaunch::StartChoice(*choice, CareerLoadingTemplate(LoadingPref));
+    // The online screen's own first run of the week has no opponent to race.
+    const bool alone = UI_Online::Instance && UI_Online::Instance->LoadingSoloRace();
+    RaceLaunch::StartChoice(*choice, CareerLoadingTemplate(LoadingPref), alone);
     return;
   }
   Log::Info(Str("challenge panel: car ", car ? car->Car_ID : -1, " does not meet the restrictions of race ",

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "career/challenge_setup.h"
+#include "career/league_setup.h"
 #include "core/game_environment.h"
 #include "core/my_player_prefs.h"
 #include "core/progress_keys.h"
@@ -44,6 +45,10 @@ void SetActive(const Ref<GameObject>& go, bool on) {
 }
 void SetText(const Ref<Text>& t, const std::string& s) {
   if (Text* text = t.get()) text->text = s;
+}
+// The main menu's strip, hidden while the online screen is up.
+void ShowMainMenu(bool on) {
+  if (Main_Menu_Controller_New* menu = Main_Menu_Controller_New::Instance) SetActive(menu->Main_Menu, on);
 }
 
 // The car index a bonus names ("CarID_17" gives 17); none when it names no car.
@@ -107,6 +112,7 @@ UI_Online::UI_Online() {
 
 void UI_Online::Start() {
   RaceEnvironment::OpenOnline = false;
+  ShowMainMenu(false);
   if (UI_Pnl_Top* top = UI_Pnl_Top::Instance) {
     top->UpdatePilot();
     top->Hide();
@@ -138,6 +144,7 @@ void UI_Online::OnDestroy() {
   UserService::OnGetTopList.RemoveAll(this);
   UserService::OnGetOnlineSetup.RemoveAll(this);
   UserService::OnGetGhost.RemoveAll(this);
+  ShowMainMenu(true);
 }
 
 void UI_Online::RefreshPilot() {
@@ -350,7 +357,8 @@ Sequence UI_Online::FetchGhost(int userId, std::shared_ptr<bool> ok) {
 Sequence UI_Online::StartEvent(int GhostID) {
   const int me = RaceFinish::MeTopIdx;
   const auto& top = RaceFinish::LastTop;
-  loadingSoloRace_ = me >= 0 && me < static_cast<int>(top.size()) && top[static_cast<std::size_t>(me)].UserId == GhostID;
+  loadingSoloRace_ =
+      me >= 0 && me < static_cast<int>(top.size()) && top[static_cast<std::size_t>(me)].UserId == GhostID;
   SetActive(TopList, false);
   SetActive(Loading, true);
   RaceEnvironment::isRace = true;
@@ -419,5 +427,6 @@ Sequence UI_Online::WatchRun(int userId) {
 
 void UI_Online::BtnClose() {
   if (topLoading_) UserService::OnGetTopList.RemoveAll(this);
+  ShowMainMenu(true);
   Destroy(gameObject());
 }

@@ -54,6 +54,9 @@ class UI_Online : public platform::Component {
   void GetTrack(const std::string& base64);
 
   bool TrackIsLoading() const { return trackIsLoading_; }
+  // The race being readied is against the player's own entry: without a run of the week yet,
+  // it is run alone.
+  bool LoadingSoloRace() const { return loadingSoloRace_; }
 
  private:
   void ShowCar(int id);

@@ -80,7 +80,7 @@ bool OpponentGhostLoaded() {
 
 namespace {
 bool StartChosenRace(int raceId, int level, bool keepGhost);
-bool Start(const ChallengeChoice& choice, const GameObject* loadingScreen, bool keepGhost);
+bool Start(const ChallengeChoice& choice, const GameObject* loadingScreen, bool keepGhost, bool alone = false);
 
 Sequence LoadGhostThenRace(Ref<RaceRecorder> rec, std::string file, int raceId, int level,
                            std::function<void(bool)> done) {
@@ -120,15 +120,16 @@ bool StartChosenRace(int raceId, int level, bool keepGhost) {
 }
 }  // namespace
 
-bool StartChoice(const ChallengeChoice& choice, const GameObject* loadingScreen) {
-  return Start(choice, loadingScreen ? loadingScreen : Resources::Load(kLoadingScreen), false);
+bool StartChoice(const ChallengeChoice& choice, const GameObject* loadingScreen, bool alone) {
+  return Start(choice, loadingScreen ? loadingScreen : Resources::Load(kLoadingScreen), false, alone);
 }
 
 namespace {
-bool Start(const ChallengeChoice& choice, const GameObject* loadingScreen, bool keepGhost) {
+bool Start(const ChallengeChoice& choice, const GameObject* loadingScreen, bool keepGhost, bool alone) {
   const int raceId = choice.Challenge_ID, level = choice.CurrentStage;
   const bool online = choice.Race.OnLine;
-  if (online && !OpponentGhostLoaded()) {
+  alone = alone && online && !OpponentGhostLoaded();  // its own run loaded, the player races that
+  if (online && !alone && !OpponentGhostLoaded()) {
     Log::Error(Str("race start: race ", raceId,
                    " is an online event and no opponent's ghost is loaded to race against; it is not started"));
     return false;
@@ -146,9 +147,10 @@ bool Start(const ChallengeChoice& choice, const GameObject* loadingScreen, bool 
   }
   CarFilter::CopyFrom(choice.Race);
   // A fresh recorder, unless it holds the run to race against.
-  if (!online && !keepGhost) RaceRecorder::Destroy();
+  if ((!online && !keepGhost) || alone) RaceRecorder::Destroy();
   RaceEnvironment::Init(&choice);
-  Log::Info(Str("race start: race ", raceId, " level ", level, " on ", scene, extra.empty() ? "" : " + ", extra));
+  Log::Info(Str("race start: race ", raceId, " level ", level, " on ", scene, extra.empty() ? "" : " + ", extra,
+                alone ? " (alone: nobody's run to race)" : ""));
   GameEnvironment::LoadLevel(scene, extra, loadingScreen);
   return true;
 }

@@ -24,8 +24,11 @@ std::optional<ChallengeChoice> Choose(int raceId, int level);
 // opponent's ghost is loaded to race against; nothing changes then.
 bool StartRace(int raceId, int level);
 // Starts the race and level the challenge panel chose, behind `loadingScreen` (the default
-// loading screen when null). The panel has checked the car; the rest is as StartRace.
-bool StartChoice(const ChallengeChoice& choice, const platform::GameObject* loadingScreen = nullptr);
+// loading screen when null). The panel has checked the car; the rest is as StartRace, except
+// that with `alone` an online race starts without an opponent: the player's own first run of
+// the week, which nobody's ghost is there to race, is uploaded and neither won nor paid.
+bool StartChoice(const ChallengeChoice& choice, const platform::GameObject* loadingScreen = nullptr,
+                 bool alone = false);
 // Reads the record file `ghostFile` into the recorder, keeps it across the scene change, then
 // starts the race against that run (an online race needs one to start at all). What could not
 // be done is logged, and `done` hears whether the race started.

@@ -49,10 +49,15 @@ class OnlineTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    PrepareClient();
+  }
+  // The game's content and the test's ears on a fresh engine (again after RestartEngine).
+  void PrepareClient() {
     content::RegisterContent();
     // The version text of the examples: Android 1.2.5 sends "$a1.25".
     platform::Application::set_platform(platform::RuntimePlatform::Android);
     platform::Application::set_version("1.2.5");
+    heard = Heard{};
     heard.Listen();
     platform::Log::messageReceived().Add(
         [this](const std::string& m, const std::string&, platform::LogType) { logLines.push_back(m); });

@@ -9,96 +9,24 @@
 
 #include <chrono>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <thread>
 
 #include "core/game_environment.h"
 #include "core/my_player_prefs.h"
 #include "garage/car_manager.h"
-#include "online_fixture.h"
-#include "platform/localization/localization.h"
+#include "live_service_fixture.h"
 #include "platform/prefs.h"
 #include "replay/ghost_text.h"
 #include "replay/record_file.h"
-#include "server.h"
 #include "support/player_process.h"
 
 using namespace platform;
+using slipangle_test::LiveServiceTest;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-// A Wednesday: the week's track id is the week number of that day.
-constexpr std::int64_t kServiceStartMicros = 1799308800'000000;  // 2027-01-06 00:00 UTC
-
-class LiveServiceTest : public slipangle_test::OnlineTest {
- protected:
-  void SetUp() override {
-    OnlineTest::SetUp();
-    ASSERT_TRUE(Localization::SetLanguage("en"));  // the player reads the errors as texts
-    slipserver::ServerOptions options;
-    options.dbPath = (dir_.path() / "online.db").string();
-    options.threads = 4;
-    std::string error;
-    ASSERT_TRUE(slipserver::ReadWeekSetupFile(SLIPANGLE_SERVER_EXAMPLE_WEEK, options.service.week, error)) << error;
-    week_ = options.service.week;
-    options.service.clock = [this] {
-      return std::chrono::system_clock::time_point(std::chrono::microseconds(clockMicros_ += 1000));
-    };
-    options.service.log = [this](const std::string& line) {
-      std::lock_guard lock(serverLogMutex_);
-      serverLog_.push_back(line);
-    };
-    server_ = slipserver::OnlineServer::Start(std::move(options), error);
-    ASSERT_TRUE(server_) << error;
-    StartServiceAt("http://127.0.0.1:" + std::to_string(server_->port()));
-  }
-  void TearDown() override {
-    server_.reset();
-    // The real tokens and passwords stay out of both sides' logs too.
-    for (const std::string& secret : secrets_) {
-      for (const std::string& line : logLines) EXPECT_EQ(line.find(secret), std::string::npos) << line;
-      for (const std::string& line : serverLog_) EXPECT_EQ(line.find(secret), std::string::npos) << line;
-    }
-    OnlineTest::TearDown();
-  }
-
-  // A new account through the game's register request; its user record.
-  UserService::UserData SignUp(const std::string& name, const std::string& email) {
-    std::size_t before = heard.registered.size();
-    UserService::Register(email, kSecretPassword, name);
-    EXPECT_TRUE(StepUntilHeard()) << "no answer to the registration of " << email;
-    EXPECT_THAT(heard.errors, IsEmpty());
-    if (heard.registered.size() == before) return {};
-    secrets_.push_back(UserService::Token);
-    return heard.registered.back();
-  }
-
-  // The one error the last request raised, and that no success came with it.
-  std::string OnlyError(std::size_t heardBefore) {
-    EXPECT_TRUE(StepUntilHeard());
-    StepUntilQuiet();
-    EXPECT_EQ(heard.total(), heardBefore + 1);
-    return heard.errors.empty() ? std::string() : heard.errors.back();
-  }
-
-  std::string WeekTrack() const {
-    return std::to_string(slipserver::CurrentTrack(
-        week_, std::chrono::system_clock::time_point(std::chrono::microseconds(clockMicros_.load()))));
-  }
-
-  std::vector<std::string> secrets_{kSecretPassword};
-
- private:
-  slipangle_test::TempDir dir_;
-  slipserver::WeekSetup week_;
-  std::atomic<std::int64_t> clockMicros_{kServiceStartMicros};
-  std::mutex serverLogMutex_;
-  std::vector<std::string> serverLog_;
-  std::unique_ptr<slipserver::OnlineServer> server_;
-};
 
 // A run's record file with `score` in its header, as the results screen saves it.
 std::vector<std::uint8_t> RunFile(int score, const std::string& name) {

@@ -67,13 +67,15 @@ bool EngineTest::StepUntil(const std::function<bool()>& condition, int maxFrames
   return condition();
 }
 
-void EngineTest::RestartEngine() {
+void EngineTest::RestartEngine() { RestartEngine(dataDir_); }
+
+void EngineTest::RestartEngine(const fs::path& dataDir) {
   engine_->ApplicationQuit();
   engine_.reset();
   platform::PlayerPrefs::Close();
   platform::StaticRegistry::ResetAll();
-  platform::Application::set_persistentDataPath(dataDir_.string());
-  platform::PlayerPrefs::Open(dataDir_.string());
+  platform::Application::set_persistentDataPath(dataDir.string());
+  platform::PlayerPrefs::Open(dataDir.string());
   engine_ = std::make_unique<platform::Engine>();
 }
 

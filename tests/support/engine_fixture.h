@@ -27,6 +27,8 @@ class EngineTest : public ::testing::Test {
 
   // A fresh engine on the same data folder (what a restart of the game sees).
   void RestartEngine();
+  // A fresh engine on `dataDir` (another player of the same machine); the caller keeps the folder.
+  void RestartEngine(const std::filesystem::path& dataDir);
 
   platform::Engine& engine() { return *engine_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }

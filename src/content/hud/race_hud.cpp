@@ -30,6 +30,7 @@
 #include "race/drift_score.h"
 #include "race/game_gui.h"
 #include "race/race_catalogue.h"
+#include "online/online_finish.h"
 #include "race/race_finish.h"
 #include "replay/race_recorder.h"
 
@@ -469,6 +470,12 @@ void BuildRaceFinish(GameObject& root) {
   rf->PositionTxt = Ref<Text>(Label("NewPosition", online->transform(), "...", 22, kWhite, {0.5f, 0.5f}, {400, 44},
                                     {0, 0}, TextAnchor::MiddleCenter, true));
   rf->OnlinePanel = Ref<GameObject>(online);
+  // The online race's part: up or down against the ghost, the new place on the same line.
+  auto* onlineFinish = online->AddComponent<OnlineFinish>();
+  onlineFinish->NewPosition = rf->PositionTxt;
+  onlineFinish->Up = Ref<GameObject>(Box("Up", online->transform(), {0, 0.5f}, {12, 30}, {8, 0}, {0, 0.5f}, kAccent));
+  onlineFinish->Down = Ref<GameObject>(
+      Box("Down", online->transform(), {0, 0.5f}, {12, 30}, {8, 0}, {0, 0.5f}, Color(0.85f, 0.2f, 0.15f, 1)));
 
   auto button = [&](const std::string& name, Transform* parent, const std::string& key, Vector2 anchor, Vector2 size,
                     Vector2 pos, Color face, Color ink, const char* message) {
