@@ -7,6 +7,7 @@
 #include "career/challenge_setup.h"
 #include "core/progress_keys.h"
 #include "live_service_fixture.h"
+#include "online/online_event.h"
 #include "online/online_finish.h"
 #include "online/ui_online.h"
 #include "online/ui_online_line.h"
@@ -14,6 +15,7 @@
 #include "platform/prefs.h"
 #include "platform/render/render_module.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 #include "platform/ui/widgets.h"
 #include "race/game_gui.h"
 #include "race/race_finish.h"
@@ -135,6 +137,14 @@ TEST_F(OnlineLoopTest, TwoPlayersRaceTheWeekThroughTheGarageAndTheTopListRanksTh
   EXPECT_EQ(RaceEnvironment::RaceCredits, 0);
   ASSERT_NE(OnlineFinish::Instance, nullptr);
   EXPECT_TRUE(RaceEnvironment::OpenOnline);
+  // Leaving the results goes back to the garage, which opens the online screen again.
+  Transform* exitT = RaceFinish::Instance ? RaceFinish::Instance->transform()->FindDeep("ExitBtn") : nullptr;
+  GameObject* exitBtn = exitT ? exitT->gameObject() : nullptr;
+  ASSERT_NE(exitBtn, nullptr);
+  Press(exitBtn);
+  EXPECT_TRUE(StepUntil([] { return UI_Online::Instance != nullptr; }, 60 * 20))
+      << "scene " << SceneManager::GetActiveScene().name() << ", wish " << RaceEnvironment::OpenOnline
+      << ", entry " << (OnlineEvent::Instance != nullptr) << ", time scale " << Time::timeScale();
   // Bob, in a data folder of his own: Ann is on his list, he races her ghost.
   NextPlayer(secondPlayer_.path());
   ASSERT_EQ(UserService::Token, "") << "Ann's login stayed behind in her own folder";

@@ -208,3 +208,17 @@ TEST_F(OnlineGarageTest, TheResultsOnlinePanelMarksWhetherTheGhostWasBeaten) {
 }
 
 }  // namespace
+
+namespace {
+
+// After an online race (or a watched run) the garage opens the online screen again by itself.
+TEST_F(OnlineGarageTest, AfterAnOnlineRaceTheGarageReopensTheOnlineScreen) {
+  RaceEnvironment::OpenOnline = true;
+  OpenGarage();
+  EXPECT_FALSE(RaceEnvironment::OpenOnline) << "the entry takes the wish";
+  EXPECT_EQ(UI_Online::Instance, nullptr) << "a second later, not at once";
+  StepSeconds(1.5);
+  EXPECT_NE(UI_Online::Instance, nullptr);
+}
+
+}  // namespace
