@@ -88,8 +88,8 @@ StagePnl* Stage(int idx, Transform* parent, Vector2 centre, ChallengeSetup* pane
   GameObject* prize = UIObject("Prize", t);
   garage::PlaceAt(prize, {w / 2, 112}, {inner, 36});
   stage->PrizObj = prize;
-  Text* money = GarageText("Money", prize->transform(), "", false, 26, {0.5f, 0.5f}, {140, 36}, kAccent);
-  garage::PlaceAt(money->gameObject(), {inner / 2 + 20 - 70, 18}, {140, 36});
+  Text* money = GarageText("Money", prize->transform(), "", false, 26, {0.5f, 0.5f}, {130, 36}, kAccent);
+  garage::PlaceAt(money->gameObject(), {inner / 2 + 20 - 65, 18}, {130, 36});
   money->alignment = TextAnchor::MiddleRight;
   money->fontStyle = FontStyle::Bold;
   stage->MoneyTxt = money;
