@@ -245,7 +245,8 @@ TEST_F(CareerTest, AWrongCarInALeagueBringsUpItsRestrictionPanelOnce) {
     EXPECT_FALSE(RaceEnvironment::isRace);
   }
   int shown = 0;
-  for (RestrictionPnl* r : FindObjectsOfType<RestrictionPnl>()) shown += r->transform()->parent() == league->transform();
+  for (RestrictionPnl* r : FindObjectsOfType<RestrictionPnl>())
+    shown += r->transform()->parent() == league->transform();
   EXPECT_EQ(shown, 1);
   EXPECT_FALSE(UI_Pnl_Top::Instance->gameObject()->activeSelf()) << "the top bar hides under it";
 
@@ -350,8 +351,8 @@ bool Apart(const Rect& a, const Rect& b) {
 void ExpectApart(const Placed& placed, const std::string& where) {
   for (std::size_t i = 0; i < placed.size(); ++i)
     for (std::size_t j = 0; j < i; ++j)
-      EXPECT_TRUE(Apart(placed[i].second, placed[j].second)) << placed[i].first << " and " << placed[j].first << " in "
-                                                            << where;
+      EXPECT_TRUE(Apart(placed[i].second, placed[j].second))
+          << placed[i].first << " and " << placed[j].first << " in " << where;
 }
 // The active children of `parent` with something drawn, by their rectangles.
 Placed ShownParts(Transform* parent, const std::set<std::string>& skip) {
@@ -370,8 +371,8 @@ TEST_F(CareerTest, TheCareerScreensKeepTheirPartsApart) {
   Step();
   const Rect events = ScreenRect(GameObject::Find("Canvas/New_Menu/MainMenuObj/Events_Card"));
   Placed page;
-  for (const char* name : {"Career_Title", "Tier_Beginner", "Tier_Amateur", "Tier_Professional", "Tier_Special",
-                           "Career_Back"}) {
+  for (const char* name :
+       {"Career_Title", "Tier_Beginner", "Tier_Amateur", "Tier_Professional", "Tier_Special", "Career_Back"}) {
     GameObject* go = GameObject::Find(std::string("Canvas/New_Menu/MainMenuObj/Career_Page/") + name);
     ASSERT_NE(go, nullptr) << name;
     const Rect r = ScreenRect(go);

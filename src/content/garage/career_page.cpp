@@ -37,8 +37,8 @@ const CareerTier* FindTier(const std::vector<CareerTier>& tiers, const char* nam
 }
 
 int EasyDone(const CareerTier& tier) {
-  return static_cast<int>(
-      std::count_if(tier.races.begin(), tier.races.end(), [](const CareerRace& r) { return ChallengeCompleted(r.race, 0); }));
+  return static_cast<int>(std::count_if(tier.races.begin(), tier.races.end(),
+                                        [](const CareerRace& r) { return ChallengeCompleted(r.race, 0); }));
 }
 
 // A race block: title, the three cups, the lock, and the "next" frame on the race to drive next.
@@ -63,8 +63,9 @@ void Block(const CareerRace& r, const RaceSetup& race, Transform* grid, Vector2 
   Text* title = GarageText("Title", t, race.Title, false, 20, {0.5f, 0.5f}, {size.x - 80, 32});
   PlaceAt(title->gameObject(), {size.x / 2, 84}, {size.x - 80, 32});
   title->fontStyle = FontStyle::Bold;
-  if (next) PlaceAt(GarageText("Next", t, "Career.Next", true, 14, {0.5f, 0.5f}, {120, 20}, kAccent)->gameObject(),
-                    {size.x / 2, 112}, {120, 20});
+  if (next)
+    PlaceAt(GarageText("Next", t, "Career.Next", true, 14, {0.5f, 0.5f}, {120, 20}, kAccent)->gameObject(),
+            {size.x / 2, 112}, {120, 20});
   Ref<GameObject>* cups[3] = {&block->CupEasy, &block->CupNormal, &block->CupHard};
   const char* names[3] = {"Cup_Easy", "Cup_Normal", "Cup_Hard"};
   const char* letters[3] = {"E", "N", "H"};

@@ -69,8 +69,7 @@ StagePnl* Stage(int idx, Transform* parent, Vector2 centre, ChallengeSetup* pane
   garage::PlaceAt(title->gameObject(), {w / 2, h - 32}, {w - 90, 34});
   title->fontStyle = FontStyle::Bold;
   GameObject* cup = Mark("Cup", t, {w - 30, h - 32}, {30, 30}, kAccent);
-  GarageText("Letter", cup->transform(), letters[idx], false, 15, {0.5f, 0.5f}, {30, 30},
-             Color(0.05f, 0.05f, 0.07f, 1))
+  GarageText("Letter", cup->transform(), letters[idx], false, 15, {0.5f, 0.5f}, {30, 30}, Color(0.05f, 0.05f, 0.07f, 1))
       ->fontStyle = FontStyle::Bold;
   stage->CupObj = cup;
   Mark("Rule", t, {w / 2, h - 58}, {inner, 1}, Color(1, 1, 1, 0.12f));
@@ -157,8 +156,7 @@ void BuildChallengePanel(GameObject& root) {
   carPic->raycastTarget = false;
   panel->CarImg = carPic;
 
-  for (int i = 0; i < 3; ++i)
-    panel->Stages.push_back(Stage(i, b, {425 + 265 * static_cast<float>(i), 292}, panel));
+  for (int i = 0; i < 3; ++i) panel->Stages.push_back(Stage(i, b, {425 + 265 * static_cast<float>(i), 292}, panel));
 
   GameObject* self = &root;
   auto at = [](Button* button, Vector2 centre, Vector2 size) { garage::PlaceAt(button->gameObject(), centre, size); };
@@ -166,8 +164,8 @@ void BuildChallengePanel(GameObject& root) {
   at(exit, {120, 52}, {170, 52});
   exit->isBackButton = true;
   at(GarageButton("Garage", b, {0.5f, 0.5f}, {200, 52}, "Career.Garage", true, self, "Garage"), {560, 52}, {200, 52});
-  at(GarageButton("Start", b, {0.5f, 0.5f}, {220, 56}, "Career.Start", true, self, "StartLevel", {}, true),
-     {960, 52}, {220, 56});
+  at(GarageButton("Start", b, {0.5f, 0.5f}, {220, 56}, "Career.Start", true, self, "StartLevel", {}, true), {960, 52},
+     {220, 56});
 }
 
 void BuildRestrictionPanel(GameObject& root) {

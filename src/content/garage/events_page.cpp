@@ -89,8 +89,8 @@ void BuildSaleEntries(Transform* card, GameObject* menuManager) {
   PlaceAt(holder, {kCard.x / 2, 120}, {kCard.x - 24, 110});
   auto* sale = holder->AddComponent<SuperSale>();
   auto* link = holder->AddComponent<ClickReward>();  // no link pays here: reward stays 0
-  Button* item = GarageButton("Sale_Item", holder->transform(), {0.5f, 0.5f}, {kCard.x - 24, 60}, "Events.SaleCar", true,
-                              menuManager, "To_Car_Selection_Menu");
+  Button* item = GarageButton("Sale_Item", holder->transform(), {0.5f, 0.5f}, {kCard.x - 24, 60}, "Events.SaleCar",
+                              true, menuManager, "To_Car_Selection_Menu");
   sale->Item = item->gameObject();
   GameObject* entry = UIObject("Sale_Entry", holder->transform());
   RectOf(entry)->Stretch();
@@ -207,7 +207,8 @@ void BuildEventsCard(Transform* strip, Transform* newMenu, GameObject* menuManag
   PlaceAt(allDone->gameObject(), {w / 2, 318}, {inner, 40});
   events->CompleetALL = allDone->gameObject();
 
-  Button* race = GarageButton("Event_Button", c, {0.5f, 0.5f}, {inner, 60}, "Events.Race", true, holder, "BtnClick", {}, true);
+  Button* race =
+      GarageButton("Event_Button", c, {0.5f, 0.5f}, {inner, 60}, "Events.Race", true, holder, "BtnClick", {}, true);
   PlaceAt(race->gameObject(), {w / 2, 246}, {inner, 60});
   BuildSaleEntries(c, menuManager);
   // Back from the card's own parent frame: the strip, where the gutter lies.

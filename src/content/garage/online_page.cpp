@@ -95,7 +95,8 @@ void BuildOnlineCard(Transform* strip, Transform* newMenu, GameObject* menuManag
   entry->Timer = timer;
   entry->NoInternet = Ref<GameObject>(Mark("NoInternet", t, "Online.NoInternet", {0.5f, 0.5f}, {inner, 34}));
   PlaceAt(entry->NoInternet.get(), {w / 2, 330}, {inner, 34});
-  entry->NoRegistration = Ref<GameObject>(Mark("NoRegistration", t, "Online.NoRegistration", {0.5f, 0.5f}, {inner, 34}));
+  entry->NoRegistration =
+      Ref<GameObject>(Mark("NoRegistration", t, "Online.NoRegistration", {0.5f, 0.5f}, {inner, 34}));
   PlaceAt(entry->NoRegistration.get(), {w / 2, 292}, {inner, 34});
   at(GarageButton("Play", t, {0.5f, 0.5f}, {260, 64}, "Online.Play", true, card, "BtnPlay", {}, true), {w / 2, 196},
      {260, 64});
