@@ -345,6 +345,9 @@ TEST_F(CareerTest, TheTiersHoldEveryRaceAndEveryRaceCanBeReached) {
 // apart, and a challenge stage's texts and marks do not cover one another.
 using Placed = std::vector<std::pair<std::string, Rect>>;
 Rect ScreenRect(GameObject* go) { return static_cast<RectTransform*>(go->transform())->screenRect(); }
+// The screen, and the size of one reference pixel (the garage is laid out on 1280 x 720) on it.
+Rect Screen() { return ScreenRect(GameObject::Find("Canvas")); }
+float Px() { return Screen().width / 1280; }
 bool Apart(const Rect& a, const Rect& b) {
   return a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() || b.yMax() <= a.yMin();
 }
@@ -376,11 +379,12 @@ TEST_F(CareerTest, TheCareerScreensKeepTheirPartsApart) {
     GameObject* go = GameObject::Find(std::string("Canvas/New_Menu/MainMenuObj/Career_Page/") + name);
     ASSERT_NE(go, nullptr) << name;
     const Rect r = ScreenRect(go);
-    EXPECT_TRUE(r.xMin() >= 0 && r.xMax() <= 980 && r.yMin() >= 0 && r.yMax() <= 720 - 72) << name;
+    EXPECT_TRUE(r.xMin() >= 0 && r.xMax() <= 980 * Px() && r.yMin() >= 0 && r.yMax() <= (720 - 72) * Px()) << name;
     EXPECT_TRUE(Apart(r, events)) << name;
     page.push_back({name, r});
   }
-  EXPECT_TRUE(events.xMin() >= 980 && events.xMax() <= 1280) << "the special event shows whole beside the career";
+  EXPECT_TRUE(events.xMin() >= 980 * Px() && events.xMax() <= Screen().xMax())
+      << "the special event shows whole beside the career";
   ExpectApart(page, "the career page");
 
   leagueSetup* league = OpenTier("Beginner");
@@ -427,7 +431,7 @@ TEST_F(CareerTest, EachStopOfTheStripShowsOnlyItsOwnBackButton) {
   const std::pair<float, const char*> stops[] = {{Menu_Manager::kCarrerX, "Career_Page/Career_Back"},
                                                  {Menu_Manager::kEventsX, "Events_Card/Events_Back"},
                                                  {Menu_Manager::kOnlineEventsX, "Online_Event/Back"}};
-  const Rect screen = Rect::MinMax(0, 0, 1280, 720);
+  const Rect screen = Screen();
   for (const auto& [x, own] : stops) {
     strip->SetAnchoredPosition({x, strip->anchoredPosition().y});
     Step();
