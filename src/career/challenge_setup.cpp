@@ -250,7 +250,10 @@ void ChallengeSetup::SetUp() {
   label(CarEraTxt, EraLabel(Race->CarEraFilter), Race->CarEraFilter > 0);  // era 0 keeps the normal colour
 
   SetText(TitleTxt, Race->Title);
-  if (Image* img = TitleImg.get()) img->sprite = Race->TitlePic.empty() ? nullptr : Resources::LoadAsset<Sprite>(Race->TitlePic);
+  if (Image* img = TitleImg.get()) {
+    img->sprite = Race->TitlePic.empty() ? nullptr : Resources::LoadAsset<Sprite>(Race->TitlePic);
+    img->gameObject()->SetActive(static_cast<bool>(img->sprite));  // no picture: no blank card
+  }
   ShowCars();
 }
 

@@ -245,7 +245,8 @@ TEST_F(CareerTest, AWrongCarInALeagueBringsUpItsRestrictionPanelOnce) {
     EXPECT_FALSE(RaceEnvironment::isRace);
   }
   int shown = 0;
-  for (RestrictionPnl* r : FindObjectsOfType<RestrictionPnl>()) shown += r->transform()->parent() == league->transform();
+  for (RestrictionPnl* r : FindObjectsOfType<RestrictionPnl>())
+    shown += r->transform()->parent() == league->transform();
   EXPECT_EQ(shown, 1);
   EXPECT_FALSE(UI_Pnl_Top::Instance->gameObject()->activeSelf()) << "the top bar hides under it";
 
@@ -337,6 +338,113 @@ TEST_F(CareerTest, TheTiersHoldEveryRaceAndEveryRaceCanBeReached) {
   EXPECT_EQ(content::garage::NextCareerRace(tiers), 1);
   Complete(1, 0);
   EXPECT_EQ(content::garage::NextCareerRace(tiers), 2);
+}
+
+// The screens' parts lie apart: the career page keeps to the left of its screen (the special
+// event stands at its right), a tier's blocks form a grid, a block's title, cups and lock are
+// apart, and a challenge stage's texts and marks do not cover one another.
+using Placed = std::vector<std::pair<std::string, Rect>>;
+Rect ScreenRect(GameObject* go) { return static_cast<RectTransform*>(go->transform())->screenRect(); }
+// The screen, and the size of one reference pixel (the garage is laid out on 1280 x 720) on it.
+Rect Screen() { return ScreenRect(GameObject::Find("Canvas")); }
+float Px() { return Screen().width / 1280; }
+bool Apart(const Rect& a, const Rect& b) {
+  return a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() || b.yMax() <= a.yMin();
+}
+void ExpectApart(const Placed& placed, const std::string& where) {
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_TRUE(Apart(placed[i].second, placed[j].second))
+          << placed[i].first << " and " << placed[j].first << " in " << where;
+}
+// The active children of `parent` with something drawn, by their rectangles.
+Placed ShownParts(Transform* parent, const std::set<std::string>& skip) {
+  Placed out;
+  for (Transform* child : parent->children())
+    if (child->gameObject()->activeSelf() && !skip.count(child->gameObject()->name()))
+      out.push_back({child->gameObject()->name(), ScreenRect(child->gameObject())});
+  return out;
+}
+
+TEST_F(CareerTest, TheCareerScreensKeepTheirPartsApart) {
+  Complete(1, 0);  // a won cup, an open Normal stage and a locked Hard one
+  LoadGarage();
+  RectTransform* strip = Menu_Manager::Instance->MainMenuObj.get();
+  strip->SetAnchoredPosition({Menu_Manager::kCarrerX, strip->anchoredPosition().y});
+  Step();
+  const Rect events = ScreenRect(GameObject::Find("Canvas/New_Menu/MainMenuObj/Events_Card"));
+  Placed page;
+  for (const char* name :
+       {"Career_Title", "Tier_Beginner", "Tier_Amateur", "Tier_Professional", "Tier_Special", "Career_Back"}) {
+    GameObject* go = GameObject::Find(std::string("Canvas/New_Menu/MainMenuObj/Career_Page/") + name);
+    ASSERT_NE(go, nullptr) << name;
+    const Rect r = ScreenRect(go);
+    EXPECT_TRUE(r.xMin() >= 0 && r.xMax() <= 980 * Px() && r.yMin() >= 0 && r.yMax() <= (720 - 72) * Px()) << name;
+    EXPECT_TRUE(Apart(r, events)) << name;
+    page.push_back({name, r});
+  }
+  EXPECT_TRUE(events.xMin() >= 980 * Px() && events.xMax() <= Screen().xMax())
+      << "the special event shows whole beside the career";
+  ExpectApart(page, "the career page");
+
+  leagueSetup* league = OpenTier("Beginner");
+  ASSERT_NE(league, nullptr);
+  const Rect backdrop = ScreenRect(league->transform()->Find("Backdrop")->gameObject());
+  Placed blocks;
+  for (Transform* child : league->Menu->transform()->children()) {
+    RaceBlock* block = child->gameObject()->GetComponent<RaceBlock>();
+    if (!block) continue;
+    const Rect r = ScreenRect(child->gameObject());
+    EXPECT_TRUE(backdrop.Contains(r.min()) && backdrop.Contains(r.max())) << child->gameObject()->name();
+    blocks.push_back({child->gameObject()->name(), r});
+    // Title, the three cup slots and the padlock (the shade covers the whole block).
+    Placed parts = ShownParts(child, {"Locked"});
+    if (GameObject* lock = block->LockEasy.get(); lock && lock->activeSelf())
+      parts.push_back({"Lock", ScreenRect(lock->transform()->Find("Lock")->gameObject())});
+    EXPECT_GE(parts.size(), 4u) << child->gameObject()->name();
+    ExpectApart(parts, child->gameObject()->name());
+  }
+  EXPECT_EQ(blocks.size(), 5u);
+  ExpectApart(blocks, "the beginner tier");
+
+  ChallengeSetup* panel = OpenRace(1);
+  ASSERT_NE(panel, nullptr);
+  Step();
+  Transform* box = panel->transform()->Find("Box");
+  EXPECT_FALSE(panel->TitleImg->gameObject()->activeSelf()) << "race 1 has no title picture: no blank card";
+  ExpectApart(ShownParts(box, {"Rule"}), "the challenge panel");
+  for (const Ref<StagePnl>& stage : panel->Stages) {
+    // The frame and the inner face fill the stage; the rest are its texts and marks.
+    Placed parts = ShownParts(stage->transform(), {"Active", "Inner", "Band", "Rule"});
+    Placed prize = ShownParts(stage->PrizObj->transform(), {});
+    ASSERT_EQ(prize.size(), 2u);
+    EXPECT_TRUE(Apart(prize[0].second, prize[1].second)) << "the prize and its \" Cr.\"";
+    ExpectApart(parts, stage->gameObject()->name());
+  }
+}
+
+// At each stop of the strip the one back button on screen is that stop's: a press (or Escape)
+// elsewhere would slide the strip by the wrong distance.
+TEST_F(CareerTest, EachStopOfTheStripShowsOnlyItsOwnBackButton) {
+  LoadGarage();
+  RectTransform* strip = Menu_Manager::Instance->MainMenuObj.get();
+  const std::pair<float, const char*> stops[] = {{Menu_Manager::kCarrerX, "Career_Page/Career_Back"},
+                                                 {Menu_Manager::kEventsX, "Events_Card/Events_Back"},
+                                                 {Menu_Manager::kOnlineEventsX, "Online_Event/Back"}};
+  const Rect screen = Screen();
+  for (const auto& [x, own] : stops) {
+    strip->SetAnchoredPosition({x, strip->anchoredPosition().y});
+    Step();
+    for (Button* b : strip->GetComponentsInChildren<Button>()) {
+      if (!b->isBackButton) continue;
+      const Rect r = ScreenRect(b->gameObject());
+      const bool mine = b->gameObject() == GameObject::Find(std::string("Canvas/New_Menu/MainMenuObj/") + own);
+      if (mine)
+        EXPECT_TRUE(screen.Contains(r.min()) && screen.Contains(r.max())) << own;
+      else
+        EXPECT_TRUE(Apart(r, screen)) << b->gameObject()->name() << " shows at the stop of " << own;
+    }
+  }
 }
 
 }  // namespace

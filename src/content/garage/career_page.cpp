@@ -37,58 +37,50 @@ const CareerTier* FindTier(const std::vector<CareerTier>& tiers, const char* nam
 }
 
 int EasyDone(const CareerTier& tier) {
-  return static_cast<int>(
-      std::count_if(tier.races.begin(), tier.races.end(), [](const CareerRace& r) { return ChallengeCompleted(r.race, 0); }));
-}
-
-GameObject* Cup(const std::string& name, Transform* parent, Vector2 anchor) {
-  GameObject* go = UIObject(name, parent);
-  RectOf(go)->Place(anchor, {22, 22});
-  auto* img = go->AddComponent<Image>();
-  img->color = kAccent;
-  img->raycastTarget = false;
-  return go;
+  return static_cast<int>(std::count_if(tier.races.begin(), tier.races.end(),
+                                        [](const CareerRace& r) { return ChallengeCompleted(r.race, 0); }));
 }
 
 // A race block: title, the three cups, the lock, and the "next" frame on the race to drive next.
-void Block(const CareerRace& r, const RaceSetup& race, Transform* grid, Vector2 anchor, bool next) {
-  constexpr Vector2 size{330, 130};
+constexpr Vector2 kBlock{340, 130};
+void Block(const CareerRace& r, const RaceSetup& race, Transform* grid, Vector2 centre, bool next) {
+  const Vector2 size = kBlock;
   const std::string id = "Race_" + std::to_string(r.race);
   if (next) {
     GameObject* frame = UIObject(id + "_Next", grid);
-    RectOf(frame)->Place(anchor, size + Vector2{10, 10});
+    PlaceAt(frame, centre, size + Vector2{8, 8});
     frame->AddComponent<Image>()->color = kAccent;
     frame->GetComponent<Image>()->raycastTarget = false;
   }
   GameObject* go = UIObject(id, grid);
-  RectOf(go)->Place(anchor, size);
-  go->AddComponent<Image>()->color = kButton;
+  PlaceAt(go, centre, size);
+  go->AddComponent<Image>()->color = next ? Color(0.16f, 0.18f, 0.24f, 1) : Color(0.12f, 0.14f, 0.18f, 1);
   go->AddComponent<Button>();
   auto* block = go->AddComponent<RaceBlock>();
   block->Challenge_ID = r.race;
   block->Blockers = r.blockers;
   Transform* t = go->transform();
-  Text* title = GarageText("Title", t, race.Title, false, 20, {0.5f, 0.72f}, {size.x - 20, 32});
+  Text* title = GarageText("Title", t, race.Title, false, 20, {0.5f, 0.5f}, {size.x - 80, 32});
+  PlaceAt(title->gameObject(), {size.x / 2, 84}, {size.x - 80, 32});
   title->fontStyle = FontStyle::Bold;
-  if (next) GarageText("Next", t, "Career.Next", true, 14, {0.5f, 0.93f}, {size.x - 20, 20}, kAccent);
-  block->CupEasy = Cup("Cup_Easy", t, {0.38f, 0.3f});
-  block->CupNormal = Cup("Cup_Normal", t, {0.5f, 0.3f});
-  block->CupHard = Cup("Cup_Hard", t, {0.62f, 0.3f});
-  // Empty sockets under the cups, so a missing cup still shows its place.
-  for (float x : {0.38f, 0.5f, 0.62f}) {
-    GameObject* socket = UIObject("Socket", t);
-    RectOf(socket)->Place({x, 0.3f}, {22, 22});
-    auto* img = socket->AddComponent<Image>();
-    img->color = kLocked;
-    img->raycastTarget = false;
-    socket->transform()->SetSiblingIndex(1);
+  if (next)
+    PlaceAt(GarageText("Next", t, "Career.Next", true, 14, {0.5f, 0.5f}, {120, 20}, kAccent)->gameObject(),
+            {size.x / 2, 112}, {120, 20});
+  Ref<GameObject>* cups[3] = {&block->CupEasy, &block->CupNormal, &block->CupHard};
+  const char* names[3] = {"Cup_Easy", "Cup_Normal", "Cup_Hard"};
+  const char* letters[3] = {"E", "N", "H"};
+  for (int level = 0; level < 3; ++level) {
+    *cups[level] = MarkSlot(names[level], t, {0.5f, 0.5f}, letters[level], 32);
+    PlaceAt((*cups[level])->transform()->parent()->gameObject(), {size.x / 2 + 44 * static_cast<float>(level - 1), 38},
+            {32, 32});
   }
+  // A locked race: shaded, its padlock in the top-right corner, clear of the title and cups.
   GameObject* lock = UIObject("Locked", t);
   RectOf(lock)->Stretch();
   auto* shade = lock->AddComponent<Image>();
-  shade->color = Color(0.1f, 0.11f, 0.13f, 0.75f);
+  shade->color = Color(0.06f, 0.07f, 0.09f, 0.6f);
   shade->raycastTarget = false;
-  LockMark(lock->transform(), {0.9f, 0.75f});
+  PlaceAt(LockMark(lock->transform(), {0.5f, 0.5f}), {size.x - 26, size.y - 26}, {26, 32});
   block->LockEasy = lock;
 }
 
@@ -98,8 +90,12 @@ GameObject* TierPanel(const TierLook& look, const CareerTier* tier, Transform* n
   GameObject* panel = UIObject(look.panel, newMenu);
   RectOf(panel)->Stretch();
   auto* league = panel->AddComponent<leagueSetup>();
-  GarageText("Tier_Title", panel->transform(), look.key, true, 34, {0.5f, 0.82f}, {800, 50}, kAccent)->fontStyle =
-      FontStyle::Bold;
+  // A backdrop the car does not show through, under the title and the grid.
+  PlaceAt(GarageBox("Backdrop", panel->transform(), {0.5f, 0.5f}, {1160, 540}), {640, 370}, {1160, 540});
+  panel->transform()->Find("Backdrop")->gameObject()->GetComponent<Image>()->color = kPanelOpaque;
+  Text* title = GarageText("Tier_Title", panel->transform(), look.key, true, 34, {0.5f, 0.5f}, {800, 50}, kAccent);
+  PlaceAt(title->gameObject(), {640, 600}, {800, 50});
+  title->fontStyle = FontStyle::Bold;
   GameObject* grid = UIObject("Races", panel->transform());
   RectOf(grid)->Stretch();
   league->Menu = grid;
@@ -114,7 +110,9 @@ GameObject* TierPanel(const TierLook& look, const CareerTier* tier, Transform* n
       continue;
     }
     const int col = cell % 3, row = cell / 3;
-    Block(r, *race, grid->transform(), {0.22f + 0.28f * static_cast<float>(col), 0.62f - 0.25f * static_cast<float>(row)},
+    // Three to a row, 20 px apart, rows down from under the title.
+    Block(r, *race, grid->transform(),
+          {640 + (kBlock.x + 20) * static_cast<float>(col - 1), 480 - (kBlock.y + 20) * static_cast<float>(row)},
           r.race == next);
     ++cell;
   }
@@ -140,23 +138,28 @@ void BuildCareerPage(Transform* strip, Transform* newMenu, GameObject* menuManag
   RectOf(page)->Stretch();
   RectOf(page)->SetAnchoredPosition({-Menu_Manager::kCarrerX, 0});
   Transform* p = page->transform();
-  GarageText("Career_Title", p, "Garage.Career", true, 40, {0.5f, 0.8f}, {800, 56}, kAccent)->fontStyle = FontStyle::Bold;
+  // The career keeps to the left 980 px of its screen: the special-event card stands at its right.
+  constexpr float kCentreX = 510, kCardStep = 235;
+  Text* heading = GarageText("Career_Title", p, "Garage.Career", true, 40, {0.5f, 0.5f}, {600, 56}, kAccent);
+  PlaceAt(heading->gameObject(), {kCentreX, 590}, {600, 56});
+  heading->fontStyle = FontStyle::Bold;
   GameObject* panels[4] = {};
   for (int i = 0; i < 4; ++i) {
     const TierLook& look = kTiers[i];
     const CareerTier* tier = FindTier(tiers, look.name);
     if (!tier) Log::Error(Str("career: content/races/career.json has no tier \"", look.name, "\""));
-    const Vector2 anchor{0.2f + 0.2f * static_cast<float>(i), 0.5f};
-    Button* card = GarageButton(Str("Tier_", look.panel + 7), p, anchor, {230, 260}, look.key, true, controllerObj,
-                                look.message, {}, i == 0);
+    Button* card = GarageButton(Str("Tier_", look.panel + 7), p, {0.5f, 0.5f}, {215, 300}, look.key, true,
+                                controllerObj, look.message, {}, i == 0);
+    PlaceAt(card->gameObject(), {kCentreX + kCardStep * (static_cast<float>(i) - 1.5f), 370}, {215, 300});
     if (Text* label = card->GetComponentInChildren<Text>()) {
-      RectOf(label->gameObject())->Place({0.5f, 0.7f}, {220, 40});
-      label->fontSize = 24;
+      PlaceAt(label->gameObject(), {107.5f, 200}, {200, 40});
+      label->fontSize = 22;
     }
     const int done = tier ? EasyDone(*tier) : 0;
     const int all = tier ? static_cast<int>(tier->races.size()) : 0;
-    GarageText("Progress", card->transform(), Str(done, " / ", all), false, 30, {0.5f, 0.35f}, {200, 44},
-               i == 0 ? Color(0.05f, 0.05f, 0.07f, 1) : kWhite);
+    Text* progress = GarageText("Progress", card->transform(), Str(done, " / ", all), false, 30, {0.5f, 0.5f},
+                                {200, 44}, i == 0 ? Color(0.05f, 0.05f, 0.07f, 1) : kWhite);
+    PlaceAt(progress->gameObject(), {107.5f, 110}, {200, 44});
     panels[i] = TierPanel(look, tier, newMenu, controllerObj, list, next);
   }
   controller->Career_Beginner = panels[0];

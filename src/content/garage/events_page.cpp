@@ -24,23 +24,15 @@ namespace content::garage {
 
 namespace {
 
-constexpr float kCardX = 2910;  // the card's left edge on the strip
-constexpr Vector2 kCard{380, 600};
+// The card lies at the left of the events stop, narrow enough to show whole at the right of the
+// career screen too (strip x 2910..3170; the career screen ends at 3180).
+const Vector2 kCardCentre{3040, 370}, kCard{260, 520};
+// Its back button sits in the gutter between the card and the online card (strip x 3185..3295):
+// on screen at the events stop only, so neither the career screen nor the online screen shows
+// a back button that would slide the strip by the wrong distance.
+const Vector2 kBackCentre{3240, 66}, kBack{110, 52};
 
 nlohmann::json EventsFile() { return ReadContentJson(kSpecialEventsFile); }
-
-// A square slot for one level's mark: grey when empty, the gold mark over it once won.
-GameObject* MarkSlot(const std::string& name, Transform* parent, Vector2 anchor, const std::string& letter) {
-  GameObject* slot = UIObject(name + "_Slot", parent);
-  RectOf(slot)->Place(anchor, {56, 56});
-  slot->AddComponent<Image>()->color = kLocked;
-  GameObject* mark = UIObject(name, slot->transform());
-  RectOf(mark)->Stretch();
-  mark->AddComponent<Image>()->color = kAccent;
-  GarageText("Letter", slot->transform(), letter, false, 22, {0.5f, 0.5f}, {56, 56}, kWhite);
-  for (Image* img : slot->GetComponentsInChildren<Image>(true)) img->raycastTarget = false;
-  return mark;
-}
 
 // A count-down text driven by a timer that counts to an end set by its owner.
 UI_Timer* CountDown(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, int fontSize) {
@@ -61,7 +53,7 @@ void BuildWeekendChain(SpecialEvents& events, Transform* newMenu) {
   for (int d = 0; d < 3; ++d) {
     const std::string name = "Weekend_" + std::to_string(d + 1);
     GameObject* block = UIObject(name, panel->transform());
-    RectOf(block)->Place({0.22f + 0.28f * static_cast<float>(d), 0.5f}, {320, 300});
+    PlaceAt(block, {290 + 350 * static_cast<float>(d), 360}, {320, 300});
     block->AddComponent<Image>()->color = kButton;
     block->AddComponent<Button>();
     auto* rb = block->AddComponent<RaceBlock>();
@@ -94,20 +86,20 @@ void BuildWeekendChain(SpecialEvents& events, Transform* newMenu) {
 // the sale with its count-down, which leads to the sale's place in the deals list.
 void BuildSaleEntries(Transform* card, GameObject* menuManager) {
   GameObject* holder = UIObject("Super_Sale", card);
-  RectOf(holder)->Place({0.5f, 0.2f}, {340, 110});
+  PlaceAt(holder, {kCard.x / 2, 120}, {kCard.x - 24, 110});
   auto* sale = holder->AddComponent<SuperSale>();
   auto* link = holder->AddComponent<ClickReward>();  // no link pays here: reward stays 0
-  Button* item = GarageButton("Sale_Item", holder->transform(), {0.5f, 0.5f}, {340, 60}, "Events.SaleCar", true,
-                              menuManager, "To_Car_Selection_Menu");
+  Button* item = GarageButton("Sale_Item", holder->transform(), {0.5f, 0.5f}, {kCard.x - 24, 60}, "Events.SaleCar",
+                              true, menuManager, "To_Car_Selection_Menu");
   sale->Item = item->gameObject();
   GameObject* entry = UIObject("Sale_Entry", holder->transform());
   RectOf(entry)->Stretch();
   entry->AddComponent<Image>()->color = kButtonPrimary;
   auto* go = entry->AddComponent<Button>();
   go->onClick.AddPersistent(link->gameObject(), "GoToSale");
-  Text* label = GarageText("Text", entry->transform(), "Events.Sale", true, 22, {0.5f, 0.7f}, {320, 40});
+  Text* label = GarageText("Text", entry->transform(), "Events.Sale", true, 22, {0.5f, 0.72f}, {kCard.x - 40, 40});
   label->color = Color(0.05f, 0.05f, 0.07f, 1);
-  UI_Timer* timer = CountDown("Sale_Timer", entry->transform(), {0.5f, 0.28f}, {320, 40}, 24);
+  UI_Timer* timer = CountDown("Sale_Timer", entry->transform(), {0.5f, 0.28f}, {kCard.x - 40, 40}, 24);
   timer->TimeString->color = Color(0.05f, 0.05f, 0.07f, 1);
   timer->EndCount.AddPersistent(holder, "EndSale");
   sale->Timers.push_back(Ref<UI_Timer>(timer));
@@ -173,9 +165,11 @@ std::vector<int> ReadDayEvent() {
 void RegisterEventsTemplates() { RegisterUITemplate(SuperSale::kBannerTemplate, BuildBanner); }
 
 void BuildEventsCard(Transform* strip, Transform* newMenu, GameObject* menuManager) {
-  GameObject* card = GarageBox("Events_Card", strip, {0, 0.5f}, kCard);
-  RectOf(card)->Place({0, 0.47f}, kCard, {kCardX, 0});
+  GameObject* card = GarageBox("Events_Card", strip, {0, 0}, kCard);
+  PlaceAt(card, kCardCentre, kCard);
+  card->GetComponent<Image>()->color = kPanelOpaque;
   Transform* c = card->transform();
+  const float w = kCard.x, inner = kCard.x - 24;
 
   // Its own button carries today's action; having no picture it takes no taps itself.
   GameObject* holder = UIObject("Special_Events", c);
@@ -185,26 +179,42 @@ void BuildEventsCard(Transform* strip, Transform* newMenu, GameObject* menuManag
   events->DayEvent = ReadDayEvent();
   events->Menu = strip->gameObject();
 
-  GarageText("Events_Title", c, "Events.Title", true, 30, {0.5f, 0.93f}, {360, 44}, kAccent);
-  events->EventName = GarageText("Race_Name", c, "", false, 24, {0.5f, 0.84f}, {360, 40});
-  events->Compleet = MarkSlot("Compleet", c, {0.28f, 0.72f}, "E");
-  events->Compleet1 = MarkSlot("Compleet1", c, {0.5f, 0.72f}, "N");
-  events->Compleet2 = MarkSlot("Compleet2", c, {0.72f, 0.72f}, "H");
+  Text* title = GarageText("Events_Title", c, "Events.Title", true, 26, {0.5f, 0.5f}, {inner, 40}, kAccent);
+  PlaceAt(title->gameObject(), {w / 2, 484}, {inner, 40});
+  title->fontStyle = FontStyle::Bold;
+  events->EventName = GarageText("Race_Name", c, "", false, 20, {0.5f, 0.5f}, {inner, 34});
+  PlaceAt(events->EventName->gameObject(), {w / 2, 444}, {inner, 34});
+  events->Compleet = MarkSlot("Compleet", c, {0.5f, 0}, "E", 48);
+  events->Compleet1 = MarkSlot("Compleet1", c, {0.5f, 0}, "N", 48);
+  events->Compleet2 = MarkSlot("Compleet2", c, {0.5f, 0}, "H", 48);
+  int n = 0;
+  for (const Ref<GameObject>& mark : {events->Compleet, events->Compleet1, events->Compleet2})
+    PlaceAt(mark->transform()->parent()->gameObject(), {w / 2 + 62 * static_cast<float>(n++ - 1), 380}, {48, 48});
 
   GameObject* clock = UIObject("Day_Timer", c);
-  RectOf(clock)->Place({0.5f, 0.6f}, {360, 50});
-  GarageText("Ends_In", clock->transform(), "Events.EndsIn", true, 16, {0.25f, 0.5f}, {170, 40}, kDim);
-  UI_Timer* timer = CountDown("Timer", clock->transform(), {0.72f, 0.5f}, {170, 40}, 24);
+  PlaceAt(clock, {w / 2, 318}, {inner, 40});
+  Text* endsIn = GarageText("Ends_In", clock->transform(), "Events.EndsIn", true, 16, {0.5f, 0.5f}, {96, 40}, kDim);
+  PlaceAt(endsIn->gameObject(), {48, 20}, {96, 40});
+  endsIn->alignment = TextAnchor::MiddleLeft;
+  UI_Timer* timer = CountDown("Timer", clock->transform(), {0.5f, 0.5f}, {inner - 96, 40}, 22);
+  PlaceAt(timer->gameObject(), {96 + (inner - 96) / 2, 20}, {inner - 96, 40});
+  timer->TimeString->alignment = TextAnchor::MiddleRight;
   events->timer.push_back(Ref<UI_Timer>(timer));
-  events->ComingSoon =
-      GarageText("Coming_Soon", c, "Events.ComingSoon", true, 22, {0.5f, 0.6f}, {360, 40}, kAccent)->gameObject();
-  events->CompleetALL =
-      GarageText("Compleet_All", c, "Events.AllDone", true, 20, {0.5f, 0.6f}, {360, 40}, kOwned)->gameObject();
+  Text* soon = GarageText("Coming_Soon", c, "Events.ComingSoon", true, 20, {0.5f, 0.5f}, {inner, 40}, kAccent);
+  PlaceAt(soon->gameObject(), {w / 2, 318}, {inner, 40});
+  events->ComingSoon = soon->gameObject();
+  Text* allDone = GarageText("Compleet_All", c, "Events.AllDone", true, 16, {0.5f, 0.5f}, {inner, 40}, kOwned);
+  PlaceAt(allDone->gameObject(), {w / 2, 318}, {inner, 40});
+  events->CompleetALL = allDone->gameObject();
 
-  GarageButton("Event_Button", c, {0.5f, 0.46f}, {300, 64}, "Events.Race", true, holder, "BtnClick", {}, true);
+  Button* race =
+      GarageButton("Event_Button", c, {0.5f, 0.5f}, {inner, 60}, "Events.Race", true, holder, "BtnClick", {}, true);
+  PlaceAt(race->gameObject(), {w / 2, 246}, {inner, 60});
   BuildSaleEntries(c, menuManager);
-  Button* back = GarageButton("Events_Back", c, {0.5f, 0.05f}, {170, 48}, "Garage.Back", true, menuManager,
-                              "SlideCarrer_2", std::to_string(static_cast<int>(Menu_Manager::kEventsX)));
+  // Back from the card's own parent frame: the strip, where the gutter lies.
+  Button* back = GarageButton("Events_Back", c, {0.5f, 0.5f}, kBack, "Garage.Back", true, menuManager, "SlideCarrer_2",
+                              std::to_string(static_cast<int>(Menu_Manager::kEventsX)));
+  PlaceAt(back->gameObject(), kBackCentre - (kCardCentre - kCard * 0.5f), kBack);
   back->isBackButton = true;
 
   BuildWeekendChain(*events, newMenu);

@@ -17,6 +17,8 @@ inline const platform::Color kButton(0.13f, 0.15f, 0.2f, 0.94f);
 inline const platform::Color kButtonPrimary(0.85f, 0.62f, 0.05f, 1);  // buy, race, select
 inline const platform::Color kLocked(0.35f, 0.36f, 0.4f, 0.9f);
 inline const platform::Color kOwned(0.3f, 0.8f, 0.4f, 1);
+// Panels that stand over the showroom where the car would show through the usual glass.
+inline const platform::Color kPanelOpaque(0.04f, 0.05f, 0.07f, 0.93f);
 inline constexpr float kTopBarHeight = 72;
 
 // A button under `parent` whose click sends `message` (with `argument`) to `target`. The label
@@ -54,6 +56,31 @@ inline platform::GameObject* GarageBox(const std::string& name, platform::Transf
   content::ui::RectOf(go)->Place(anchor, size);
   go->AddComponent<platform::Image>()->color = kPanel;
   return go;
+}
+
+// Places `go` by its centre, in reference pixels from its parent's lower-left corner: a layout
+// by numbers that reads the same whatever the parent's size.
+inline void PlaceAt(platform::GameObject* go, platform::Vector2 centre, platform::Vector2 size) {
+  content::ui::RectOf(go)->Place({0, 0}, size, centre, platform::Vector2{0.5f, 0.5f});
+}
+
+// A square slot for one level's mark (E, N, H): grey while empty, `name` (the gold mark) over it
+// once won; the letter stays readable on both. Returns the mark.
+inline platform::GameObject* MarkSlot(const std::string& name, platform::Transform* parent, platform::Vector2 anchor,
+                                      const std::string& letter, float side = 56) {
+  using namespace platform;
+  using namespace content::ui;
+  GameObject* slot = UIObject(name + "_Slot", parent);
+  RectOf(slot)->Place(anchor, {side, side}, {0, 0}, Vector2{0.5f, 0.5f});
+  slot->AddComponent<Image>()->color = kLocked;
+  GameObject* mark = UIObject(name, slot->transform());
+  RectOf(mark)->Stretch();
+  mark->AddComponent<Image>()->color = kAccent;
+  GarageText("Letter", slot->transform(), letter, false, static_cast<int>(side * 0.4f), {0.5f, 0.5f}, {side, side},
+             kWhite)
+      ->fontStyle = FontStyle::Bold;
+  for (Image* img : slot->GetComponentsInChildren<Image>(true)) img->raycastTarget = false;
+  return mark;
 }
 
 // A small padlock: a shackle (a gold ring) over a gold body.

@@ -11,7 +11,9 @@ using namespace content::ui;
 namespace content::garage {
 
 namespace {
-constexpr float kCardX = 3300;  // where the online card lies on the strip
+// The online stop shows strip x 3300..4580; the card takes its right column (4190..4570), out of
+// sight at the events stop (which ends at 4180), so only its own back button is on screen there.
+const Vector2 kCardCentre{4380, 370}, kCard{380, 520};
 constexpr int kLines = 6;
 
 GameObject* Mark(const std::string& name, Transform* parent, const std::string& key, Vector2 anchor, Vector2 size) {
@@ -76,21 +78,32 @@ GameObject* BuildScreen(Transform* holder) {
 }  // namespace
 
 void BuildOnlineCard(Transform* strip, Transform* newMenu, GameObject* menuManager) {
-  GameObject* card = GarageBox("Online_Event", strip, {0.5f, 0.5f}, {520, 420});
-  RectOf(card)->SetAnchoredPosition({kCardX, 0});
+  GameObject* card = GarageBox("Online_Event", strip, {0, 0}, kCard);
+  PlaceAt(card, kCardCentre, kCard);
+  card->GetComponent<Image>()->color = kPanelOpaque;
   auto* entry = card->AddComponent<OnlineEvent>();
   Transform* t = card->transform();
-  GarageText("Caption", t, "Online.Title", true, 30, {0.5f, 0.88f}, {480, 48});
+  const float w = kCard.x, inner = kCard.x - 40;
+  auto at = [](Component* c, Vector2 centre, Vector2 size) { PlaceAt(c->gameObject(), centre, size); };
+  Text* caption = GarageText("Caption", t, "Online.Title", true, 26, {0.5f, 0.5f}, {inner, 44}, kAccent);
+  caption->fontStyle = FontStyle::Bold;
+  at(caption, {w / 2, 476}, {inner, 44});
   GameObject* timerGo = UIObject("Timer", t);
-  RectOf(timerGo)->Place({0.5f, 0.66f}, {400, 48});
+  PlaceAt(timerGo, {w / 2, 410}, {inner, 48});
   auto* timer = timerGo->AddComponent<UI_Timer>();
-  timer->TimeString = GarageText("TimeString", timerGo->transform(), "", false, 30, {0.5f, 0.5f}, {400, 48});
+  timer->TimeString = GarageText("TimeString", timerGo->transform(), "", false, 30, {0.5f, 0.5f}, {inner, 48});
   entry->Timer = timer;
-  entry->NoInternet = Ref<GameObject>(Mark("NoInternet", t, "Online.NoInternet", {0.5f, 0.46f}, {480, 36}));
-  entry->NoRegistration = Ref<GameObject>(Mark("NoRegistration", t, "Online.NoRegistration", {0.5f, 0.36f}, {480, 36}));
-  GarageButton("Play", t, {0.5f, 0.17f}, {240, 64}, "Online.Play", true, card, "BtnPlay", {}, true);
-  Button* back = GarageButton("Back", t, {0.12f, 0.95f}, {110, 44}, "Online.Back", true, menuManager, "SlideCarrer_2",
+  entry->NoInternet = Ref<GameObject>(Mark("NoInternet", t, "Online.NoInternet", {0.5f, 0.5f}, {inner, 34}));
+  PlaceAt(entry->NoInternet.get(), {w / 2, 330}, {inner, 34});
+  entry->NoRegistration =
+      Ref<GameObject>(Mark("NoRegistration", t, "Online.NoRegistration", {0.5f, 0.5f}, {inner, 34}));
+  PlaceAt(entry->NoRegistration.get(), {w / 2, 292}, {inner, 34});
+  at(GarageButton("Play", t, {0.5f, 0.5f}, {260, 64}, "Online.Play", true, card, "BtnPlay", {}, true), {w / 2, 196},
+     {260, 64});
+  Button* back = GarageButton("Back", t, {0.5f, 0.5f}, {150, 52}, "Online.Back", true, menuManager, "SlideCarrer_2",
                               std::string("-3300"));
+  // Under the card's left edge, at the height of every garage screen's back button.
+  at(back, {75, 66 - (kCardCentre.y - kCard.y / 2)}, {150, 52});
   back->isBackButton = true;
   entry->StartPref = Ref<GameObject>(BuildScreen(t));
   entry->ScreenParent = Ref<Transform>(newMenu);
