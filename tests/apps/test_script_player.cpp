@@ -58,7 +58,7 @@ void CollectTexts(const nlohmann::json& object, std::set<std::string>& texts) {
 }
 
 // A player's first visit to the garage, by the buttons alone: buy the second car, paint it,
-// drive it, and start a race from the challenge screen in it.
+// drive it, and start a race in it through the career and its challenge panel.
 TEST_F(ScriptPlayer, BuyACarPaintItSelectItAndRaceIt) {
   const std::string tree = Path("race.json");
   PlayerOutcome r = Play(
@@ -92,7 +92,7 @@ TEST_F(ScriptPlayer, BuyACarPaintItSelectItAndRaceIt) {
       "wait 1\n"
       "click Back\n"
       "wait 1\n"
-"click Career_Button\n"
+      "click Career_Button\n"
       "wait 1\n"
       "click Tier_Beginner\n"
       "click Race_1\n"
