@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <set>
 
 #include "career/challenge_setup.h"
 #include "career/league_setup.h"
@@ -219,6 +220,72 @@ TEST_F(OnlineGarageTest, AfterAnOnlineRaceTheGarageReopensTheOnlineScreen) {
   EXPECT_EQ(UI_Online::Instance, nullptr) << "a second later, not at once";
   StepSeconds(1.5);
   EXPECT_NE(UI_Online::Instance, nullptr);
+}
+
+// A full top list lays out cleanly: each line's place, name, score, platform mark, watch and race
+// lie apart inside the line, the six lines apart inside the list, and the screen's caption, list,
+// prize, Play, loading and error marks and Close apart, on the screen and clear of the top bar.
+TEST_F(OnlineGarageTest, AFullTopListKeepsTheScreensPartsApart) {
+  OpenGarage();
+  UI_Online* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  std::vector<UserService::TopListItem> top;
+  for (int i = 0; i < 6; ++i) {
+    UserService::TopListItem e;
+    e.UserId = i + 1;
+    e.position = i + 1;
+    e.score = 2147483 - i;  // seven digits, wider than any score the bot reaches
+    e.name = "Maximilian_" + std::to_string(i);
+    e.Tag.Platform = i % 2 ? 11 : 8;
+    e.I_am = i == 5;
+    top.push_back(e);
+  }
+  screen->GetTopList(top);
+  Step();
+  using Placed = std::vector<std::pair<std::string, Rect>>;
+  auto rectOf = [](GameObject* go) { return static_cast<RectTransform*>(go->transform())->screenRect(); };
+  auto apart = [](const Rect& a, const Rect& b) {
+    return a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() || b.yMax() <= a.yMin();
+  };
+  auto inside = [](const Rect& in, const Rect& out) {
+    return in.xMin() >= out.xMin() - 0.01f && in.xMax() <= out.xMax() + 0.01f && in.yMin() >= out.yMin() - 0.01f &&
+           in.yMax() <= out.yMax() + 0.01f;
+  };
+  auto expectApartInside = [&](const Placed& parts, const Rect& within, const std::string& where) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_TRUE(inside(parts[i].second, within)) << parts[i].first << " sticks out of " << where;
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_TRUE(apart(parts[i].second, parts[j].second))
+            << parts[i].first << " and " << parts[j].first << " in " << where;
+    }
+  };
+  auto shown = [&](Transform* parent, const std::set<std::string>& skip) {
+    Placed out;
+    for (Transform* child : parent->children())
+      if (child->gameObject()->activeSelf() && !skip.count(child->gameObject()->name()))
+        out.push_back({child->gameObject()->name(), rectOf(child->gameObject())});
+    return out;
+  };
+  Placed lines;
+  for (const Ref<UI_Online_Line>& line : screen->TopListItems) {
+    ASSERT_TRUE(line);
+    line->Me->SetActive(true);  // measured on every line: any of them may be the player's
+    const Placed parts = shown(line->transform(), {});
+    EXPECT_GE(parts.size(), 6u) << "place, name, score, watch, race and the own mark at least";
+    expectApartInside(parts, rectOf(line->gameObject()), line->gameObject()->name());
+    lines.push_back({line->gameObject()->name(), rectOf(line->gameObject())});
+  }
+  EXPECT_EQ(lines.size(), 6u);
+  expectApartInside(lines, rectOf(screen->TopList.get()), "the top list");
+
+  // The marks that come and go are measured where they would show; Error and VerError share a
+  // place (one or the other shows), and the list's loading mark stands on the empty list.
+  for (GameObject* mark : {screen->Loading.get(), screen->Error.get(), screen->PrizeImage->gameObject()})
+    mark->SetActive(true);
+  const Rect whole = rectOf(screen->gameObject());
+  const float px = whole.width / 1280;
+  const Rect below = Rect::MinMax(whole.xMin(), whole.yMin(), whole.xMax(), whole.yMax() - 72 * px);
+  expectApartInside(shown(screen->transform(), {"VerError", "TopListLoading"}), below, "the online screen");
 }
 
 }  // namespace

@@ -20,26 +20,51 @@ GameObject* Mark(const std::string& name, Transform* parent, const std::string& 
   Text* t = GarageText(name, parent, key, true, 18, anchor, size, kButtonPrimary);
   return t->gameObject();
 }
+// A mark placed by its centre in reference pixels of its parent.
+GameObject* MarkAt(const std::string& name, Transform* parent, const std::string& key, Vector2 centre, Vector2 size,
+                   int fontSize = 18) {
+  Text* t = GarageText(name, parent, key, true, fontSize, {0.5f, 0.5f}, size, kButtonPrimary);
+  PlaceAt(t->gameObject(), centre, size);
+  return t->gameObject();
+}
 
-// One line of the top list: place, name, score, platform marks, watch and race.
+// The screen covers the whole 1280x720 reference screen (the top bar hides while it is open):
+// the top list on the left, the prize and Play on the right, Close where every back button is.
+const Vector2 kListCentre{440, 350}, kList{800, 460};
+const Vector2 kLine{770, 60};
+constexpr float kLineStep = 72;
+const float kPrizeX = 1050;
+
+// One line of the top list: place, name, score, platform marks, watch and race, left to right.
 UI_Online_Line* Line(Transform* list, int i) {
   GameObject* go = UIObject("Line_" + std::to_string(i), list);
-  RectOf(go)->Place({0.5f, 0.9f - 0.15f * static_cast<float>(i)}, {600, 44});
+  PlaceAt(go, {kList.x / 2, kList.y - 50 - kLineStep * static_cast<float>(i)}, kLine);
   go->AddComponent<Image>()->color = kButton;
   auto* line = go->AddComponent<UI_Online_Line>();
   Transform* t = go->transform();
-  line->Nom = GarageText("Nom", t, "", false, 18, {0.06f, 0.5f}, {60, 40});
-  line->Name = GarageText("Name", t, "", false, 18, {0.3f, 0.5f}, {220, 40});
-  line->Score = GarageText("Score", t, "", false, 18, {0.58f, 0.5f}, {100, 40}, kButtonPrimary);
-  line->Me = Mark("Me", t, "Online.Me", {0.0f, 0.5f}, {40, 40});
+  const float y = kLine.y / 2;
+  auto text = [&](const char* name, float x, float w, int size, Color color) {
+    Text* txt = GarageText(name, t, "", false, size, {0.5f, 0.5f}, {w, 44}, color);
+    PlaceAt(txt->gameObject(), {x, y}, {w, 44});
+    return txt;
+  };
+  line->Me = MarkAt("Me", t, "Online.Me", {22, y}, {28, 44}, 24);
+  line->Nom = text("Nom", 70, 56, 22, kWhite);
+  line->Name = text("Name", 235, 260, 20, kWhite);
+  line->Score = text("Score", 440, 130, 22, kButtonPrimary);
   const char* platforms[] = {"Online.Apple", "Online.Android", "Online.Other"};
   for (int p = 0; p < 3; ++p) {
-    GameObject* m = Mark("Platform_" + std::to_string(p), t, platforms[p], {0.72f, 0.5f}, {60, 40});
+    GameObject* m = MarkAt("Platform_" + std::to_string(p), t, platforms[p], {548, y}, {64, 44});
     m->SetActive(false);
     line->Platform.push_back(Ref<GameObject>(m));
   }
-  line->View = GarageButton("View", t, {0.84f, 0.5f}, {70, 36}, "Online.View", true, nullptr, "");
-  line->Race = GarageButton("Race", t, {0.95f, 0.5f}, {60, 36}, "Online.Race", true, nullptr, "", {}, true);
+  auto button = [&](const char* name, const char* key, float x, float w, bool primary) {
+    Button* b = GarageButton(name, t, {0.5f, 0.5f}, {w, 44}, key, true, nullptr, "", {}, primary);
+    PlaceAt(b->gameObject(), {x, y}, {w, 44});
+    return b;
+  };
+  line->View = button("View", "Online.View", 634, 92, false);
+  line->Race = button("Race", "Online.Race", 720, 80, true);
   return line;
 }
 
@@ -48,30 +73,38 @@ GameObject* BuildScreen(Transform* holder) {
   GameObject* root = UIObject("UI_Online", holder);
   root->SetActive(false);
   RectOf(root)->Stretch();
-  root->AddComponent<Image>()->color = kPanel;
+  root->AddComponent<Image>()->color = kPanelOpaque;
   auto* screen = root->AddComponent<UI_Online>();
   screen->Challenge_ID = 40;  // the catalogue's weekly online race
   Transform* t = root->transform();
-  screen->WeekNom = GarageText("WeekNom", t, "Online.Week", false, 28, {0.5f, 0.92f}, {600, 44});
-  GameObject* list = GarageBox("TopList", t, {0.38f, 0.5f}, {640, 460});
+  Text* week = GarageText("WeekNom", t, "Online.Week", false, 30, {0.5f, 0.5f}, {700, 48}, kAccent);
+  week->fontStyle = FontStyle::Bold;
+  PlaceAt(week->gameObject(), {kListCentre.x, 615}, {700, 48});
+  screen->WeekNom = week;
+  GameObject* list = GarageBox("TopList", t, {0.5f, 0.5f}, kList);
+  PlaceAt(list, kListCentre, kList);
   screen->TopList = Ref<GameObject>(list);
   for (int i = 0; i < kLines; ++i) screen->TopListItems.push_back(Ref<UI_Online_Line>(Line(list->transform(), i)));
-  screen->TopListLoading = Ref<GameObject>(Mark("TopListLoading", t, "Online.Loading", {0.38f, 0.5f}, {300, 40}));
-  screen->Loading = Ref<GameObject>(Mark("Loading", t, "Online.Loading", {0.5f, 0.5f}, {300, 40}));
-  screen->Error = Ref<GameObject>(Mark("Error", t, "Online.Error", {0.5f, 0.12f}, {600, 40}));
-  screen->VerError = Ref<GameObject>(Mark("VerError", t, "Online.VersionError", {0.5f, 0.12f}, {600, 40}));
-  screen->Error->SetActive(false);
-  screen->VerError->SetActive(false);
-  GarageText("PrizeCaption", t, "Online.Prize", true, 20, {0.82f, 0.75f}, {320, 36});
+  screen->TopListLoading = Ref<GameObject>(MarkAt("TopListLoading", t, "Online.Loading", kListCentre, {300, 44}, 24));
+  Text* prizeCaption = GarageText("PrizeCaption", t, "Online.Prize", true, 24, {0.5f, 0.5f}, {380, 40}, kAccent);
+  PlaceAt(prizeCaption->gameObject(), {kPrizeX, 560}, {380, 40});
   GameObject* prize = UIObject("PrizeImage", t);
-  RectOf(prize)->Place({0.82f, 0.55f}, {320, 180});
-  prize->AddComponent<Image>();
+  PlaceAt(prize, {kPrizeX, 420}, {360, 202});
+  prize->AddComponent<Image>()->preserveAspect = true;
   prize->SetActive(false);
   screen->PrizeImage = prize->GetComponent<Image>();
-  screen->PlayBtn = Ref<GameObject>(
-      GarageButton("PlayBtn", t, {0.82f, 0.25f}, {260, 64}, "Online.Play", true, root, "BtnStart", {}, true)
-          ->gameObject());
-  Button* close = GarageButton("Close", t, {0.08f, 0.92f}, {140, 48}, "Online.Close", true, root, "BtnClose");
+  Button* play = GarageButton("PlayBtn", t, {0.5f, 0.5f}, {280, 70}, "Online.Play", true, root, "BtnStart", {}, true);
+  PlaceAt(play->gameObject(), {kPrizeX, 205}, {280, 70});
+  screen->PlayBtn = Ref<GameObject>(play->gameObject());
+  screen->Loading = Ref<GameObject>(MarkAt("Loading", t, "Online.Loading", {kPrizeX, 135}, {300, 40}));
+  screen->Error = Ref<GameObject>(MarkAt("Error", t, "Online.Error", {kListCentre.x + 100, 66}, {700, 40}));
+  screen->VerError =
+      Ref<GameObject>(MarkAt("VerError", t, "Online.VersionError", {kListCentre.x + 100, 66}, {700, 40}));
+  screen->Error->SetActive(false);
+  screen->VerError->SetActive(false);
+  // At the height and place of every garage screen's back button.
+  Button* close = GarageButton("Close", t, {0.5f, 0.5f}, {150, 52}, "Online.Close", true, root, "BtnClose");
+  PlaceAt(close->gameObject(), {75, 66}, {150, 52});
   close->isBackButton = true;
   return root;
 }
