@@ -35,14 +35,6 @@ void ShowTopBar(bool shown) {
   if (UI_Pnl_Top* top = UI_Pnl_Top::Instance) shown ? top->Show() : top->Hide();
 }
 
-void SetActive(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.get()) g->SetActive(on);
-}
-
-void SetText(const Ref<Text>& t, const std::string& text) {
-  if (Text* txt = t.get()) txt->text = text;
-}
-
 }  // namespace
 
 GameObject* PlaceCareerTemplate(const std::string& path, Transform* parent) {
@@ -95,12 +87,18 @@ Sequence ToGarageWithFilter(std::string loadingFallback, std::function<void()> b
 
 std::string ChallengeSetup::TOCH(CarOrigin origin) {
   switch (origin) {
-    case CarOrigin::Any: return "任意";
-    case CarOrigin::Britain: return "英国";
-    case CarOrigin::Germany: return "德国";
-    case CarOrigin::Italy: return "意大利";
-    case CarOrigin::Japan: return "日本";
-    case CarOrigin::USA: return "美国";
+    case CarOrigin::Any:
+      return "任意";
+    case CarOrigin::Britain:
+      return "英国";
+    case CarOrigin::Germany:
+      return "德国";
+    case CarOrigin::Italy:
+      return "意大利";
+    case CarOrigin::Japan:
+      return "日本";
+    case CarOrigin::USA:
+      return "美国";
   }
   return "";
 }
@@ -143,8 +141,7 @@ void StagePnl::Init(int nom, const RaceSetup& race) {
     SetActive(TimeObj, false);
 
   std::string secret;
-  if (Challenge.SecretCarId != -1 &&
-      MyPlayerPrefs::GetInt(ProgressKeys::CarOwnedState(Challenge.SecretCarId), 0) != 1)
+  if (Challenge.SecretCarId != -1 && MyPlayerPrefs::GetInt(ProgressKeys::CarOwnedState(Challenge.SecretCarId), 0) != 1)
     secret = GameEnvironment::LocalText("#SecretCar");
   if (Challenge.SecretWheelId >= 0) {
     GameManager* gm = GameManager::Instance;
@@ -327,8 +324,8 @@ void ChallengeSetup::StartLevel() {
     RaceLaunch::StartChoice(*choice, CareerLoadingTemplate(LoadingPref), alone);
     return;
   }
-  Log::Info(Str("challenge panel: car ", car ? car->Car_ID : -1, " does not meet the restrictions of race ",
-                Challenge_ID));
+  Log::Info(
+      Str("challenge panel: car ", car ? car->Car_ID : -1, " does not meet the restrictions of race ", Challenge_ID));
   if (leagueSetup* league = leagueSetup::Instance) {
     league->ShowRestriction();
   } else {

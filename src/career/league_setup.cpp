@@ -30,12 +30,6 @@ void Reject() { Play(&GameManager::GUIReject); }
 void Click() { Play(&GameManager::GUIui); }
 }  // namespace GarageSounds
 
-namespace {
-void SetActive(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.get()) g->SetActive(on);
-}
-}  // namespace
-
 // ---- league panel ----
 
 leagueSetup::leagueSetup() {
@@ -126,9 +120,7 @@ void Main_Menu_Controller_New::ToCareer(const char* advert, GameObject* panel) {
 
 void Main_Menu_Controller_New::To_Career_Beginner() { ToCareer("ShowCarrerLeagueAD", Career_Beginner.get()); }
 void Main_Menu_Controller_New::To_Career_Amateur() { ToCareer("ShowCarrerLeagueAD", Career_Amateur.get()); }
-void Main_Menu_Controller_New::To_Career_Professional() {
-  ToCareer("ShowCarrerLeagueAD", Career_Professional.get());
-}
+void Main_Menu_Controller_New::To_Career_Professional() { ToCareer("ShowCarrerLeagueAD", Career_Professional.get()); }
 void Main_Menu_Controller_New::To_Career_Special() { ToCareer("ShowSpecialPromotionAD", Career_Special.get()); }
 
 void Main_Menu_Controller_New::To_Main_Menu(bool noSound) {

@@ -43,9 +43,6 @@ std::string TwoDigits(int v) {
   return buf;
 }
 
-void SetText(const Ref<Text>& t, const std::string& s) {
-  if (Text* text = t.get()) text->text = s;
-}
 }  // namespace
 
 std::string UI_Timer::SpanText(std::int64_t ticks, bool seconds) {

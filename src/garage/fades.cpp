@@ -9,29 +9,25 @@ Fade_In* Fade_In::Instance = nullptr;
 namespace {
 SA_STATIC_RESET(Fade_In, [] { Fade_In::Instance = nullptr; });
 
-void SetShown(const Ref<GameObject>& go, bool shown) {
-  if (GameObject* g = go.get()) g->SetActive(shown);
-}
-
 // Shows `fader` for `seconds`, then hides it; dies with `owner`.
 Sequence ShowFor(Component& owner, Ref<GameObject> fader, float seconds) {
   (void)owner;
-  SetShown(fader, true);
+  SetActive(fader, true);
   co_await Seconds(seconds);
-  SetShown(fader, false);
+  SetActive(fader, false);
 }
 }  // namespace
 
 void Fade_In::Start() {
   Instance = this;
-  SetShown(Fader_In, false);
+  SetActive(Fader_In, false);
 }
 
 void Fade_In::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void Fade_In::Fade_In_Now() { SetShown(Fader_In, true); }
+void Fade_In::Fade_In_Now() { SetActive(Fader_In, true); }
 
 void Fade_Out::Start() { Fade_Out_Now(); }
 

@@ -24,12 +24,6 @@ constexpr int kMaxCarId = 99;  // car numbers are looked for up to here
 
 std::string L(const char* key) { return GameEnvironment::LocalText(key); }
 
-void SetText(const Ref<Text>& text, const std::string& value) {
-  if (Text* t = text.get()) t->text = value;
-}
-void SetShown(const Ref<GameObject>& go, bool shown) {
-  if (GameObject* g = go.get()) g->SetActive(shown);
-}
 void SetShown(const Ref<Text>& text, bool shown) {
   if (Text* t = text.get()) t->gameObject()->SetActive(shown);
 }
@@ -72,7 +66,7 @@ void Menu_Buttons::Start() {
   StartSequence(FadeOut());
   for (std::size_t i = 0; i < SecretCars.size(); ++i) {
     const bool owned = i < SecretCarIds.size() && MyPlayerPrefs::GetInt(SecretCarIds[i] + "_Owned_State", 0) == 1;
-    SetShown(SecretCars[i], owned);
+    SetActive(SecretCars[i], owned);
   }
   UpdateCarInfo();
 }
@@ -82,32 +76,43 @@ void Menu_Buttons::OnDestroy() {
 }
 
 Sequence Menu_Buttons::FadeOut() {
-  SetShown(Fadeout_Image, true);
+  SetActive(Fadeout_Image, true);
   co_await Seconds(kFadeSeconds);
-  SetShown(Fadeout_Image, false);
+  SetActive(Fadeout_Image, false);
 }
 
 // ---- the car-information panel ----
 
 std::string Menu_Buttons::AspirationLabel(int aspiration) {
   switch (static_cast<::Aspiration>(aspiration)) {
-    case ::Aspiration::Any: return "任意";
-    case ::Aspiration::NA: return "NA";
-    case ::Aspiration::Turbo: return "涡轮";
-    case ::Aspiration::Twin_Turbo: return "双涡轮";
-    case ::Aspiration::Supercharged: return "增压";
+    case ::Aspiration::Any:
+      return "任意";
+    case ::Aspiration::NA:
+      return "NA";
+    case ::Aspiration::Turbo:
+      return "涡轮";
+    case ::Aspiration::Twin_Turbo:
+      return "双涡轮";
+    case ::Aspiration::Supercharged:
+      return "增压";
   }
   return "";
 }
 
 std::string Menu_Buttons::TypeLabel(int carType) {
   switch (static_cast<CarType>(carType)) {
-    case CarType::Any: return "任意";
-    case CarType::FR: return "前置后驱";
-    case CarType::_4WD: return "四驱";
-    case CarType::MR: return "混驱";
-    case CarType::RR: return "后驱";
-    case CarType::FF: return "四座四驱";
+    case CarType::Any:
+      return "任意";
+    case CarType::FR:
+      return "前置后驱";
+    case CarType::_4WD:
+      return "四驱";
+    case CarType::MR:
+      return "混驱";
+    case CarType::RR:
+      return "后驱";
+    case CarType::FF:
+      return "四座四驱";
   }
   return "";
 }
@@ -117,12 +122,23 @@ void Menu_Buttons::UpdateCarInfo() {
   if (!car) return;
   Sprite* flag = nullptr;
   switch (car->Car_Origin) {
-    case CarOrigin::Any: break;  // the flag of the car shown before stays
-    case CarOrigin::Britain: flag = Car_Origin_Image_GB.get(); break;
-    case CarOrigin::Germany: flag = Car_Origin_Image_GER.get(); break;
-    case CarOrigin::Italy: flag = Car_Origin_Image_ITA.get(); break;
-    case CarOrigin::Japan: flag = Car_Origin_Image_JAP.get(); break;
-    case CarOrigin::USA: flag = Car_Origin_Image_USA.get(); break;
+    case CarOrigin::Any:
+      break;  // the flag of the car shown before stays
+    case CarOrigin::Britain:
+      flag = Car_Origin_Image_GB.get();
+      break;
+    case CarOrigin::Germany:
+      flag = Car_Origin_Image_GER.get();
+      break;
+    case CarOrigin::Italy:
+      flag = Car_Origin_Image_ITA.get();
+      break;
+    case CarOrigin::Japan:
+      flag = Car_Origin_Image_JAP.get();
+      break;
+    case CarOrigin::USA:
+      flag = Car_Origin_Image_USA.get();
+      break;
     default:
       Log::Warning(Str("Menu_Buttons: car ", car->Car_ID, " has no known origin; its information is not shown"));
       return;
@@ -138,13 +154,13 @@ void Menu_Buttons::UpdateCarInfo() {
 
   const std::string price = std::to_string(car->Price()) + " Cr.";
   if (car->Owned_State == 1) {
-    SetShown(Buy_Car_B, false);
-    SetShown(Select_Car_B, true);
+    SetActive(Buy_Car_B, false);
+    SetActive(Select_Car_B, true);
     SetText(Car_Cost, L("#Owned"));
     SetShown(Car_Cost2, false);
   } else if (car->Owned_State == 0) {
-    SetShown(Buy_Car_B, true);
-    SetShown(Select_Car_B, false);
+    SetActive(Buy_Car_B, true);
+    SetActive(Select_Car_B, false);
     SetText(Car_Cost, L("#Buy") + ": " + price);
     SetText(Car_Cost2, price);
     SetShown(Car_Cost2, true);
@@ -232,10 +248,17 @@ void Menu_Buttons::Controller_Type_Accel() {
 
 void Menu_Buttons::ApplyControlType(int type) {
   switch (type) {
-    case 1: Controls_UI(); break;
-    case 2: Controls_Accelerometer(); break;
-    case 3: Controls_Wheel(); break;
-    default: break;  // an unknown stored scheme changes nothing
+    case 1:
+      Controls_UI();
+      break;
+    case 2:
+      Controls_Accelerometer();
+      break;
+    case 3:
+      Controls_Wheel();
+      break;
+    default:
+      break;  // an unknown stored scheme changes nothing
   }
 }
 

@@ -11,9 +11,6 @@ OnlineFinish* OnlineFinish::Instance = nullptr;
 
 namespace {
 SA_STATIC_RESET(OnlineFinish, [] { OnlineFinish::Instance = nullptr; });
-void SetActive(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.get()) g->SetActive(on);
-}
 }  // namespace
 
 void OnlineFinish::Start() {

@@ -40,12 +40,6 @@ constexpr const char* kDefaultChallengePanel = "UI/ChallengePanel";
 constexpr const char* kBonusCar = "CarID";
 constexpr std::size_t kBonusPrefix = 6;  // "CarID" and one separator
 
-void SetActive(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.get()) g->SetActive(on);
-}
-void SetText(const Ref<Text>& t, const std::string& s) {
-  if (Text* text = t.get()) text->text = s;
-}
 // The main menu's strip, hidden while the online screen is up.
 void ShowMainMenu(bool on) {
   if (Main_Menu_Controller_New* menu = Main_Menu_Controller_New::Instance) SetActive(menu->Main_Menu, on);

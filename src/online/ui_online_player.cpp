@@ -10,9 +10,6 @@
 using namespace platform;
 
 namespace {
-void SetText(const Ref<Text>& t, const std::string& s) {
-  if (Text* text = t.get()) text->text = s;
-}
 const UserService::TopListItem* EntryAt(int idx) {
   const auto& top = RaceFinish::LastTop;
   return idx >= 0 && idx < static_cast<int>(top.size()) ? &top[static_cast<std::size_t>(idx)] : nullptr;
@@ -36,7 +33,8 @@ void UI_OnlinePlayer::Start() {
   if (!entry) return;  // not on the last list: the card keeps its texts
   SetText(Scores, std::to_string(entry->score) + " Pt.");
   if (Image* pic = CarPic.get())
-    if (const CarManager* car = carId >= 0 ? GameEnvironment::GetCarByIdx(carId) : nullptr) pic->sprite = car->CarPicSprite;
+    if (const CarManager* car = carId >= 0 ? GameEnvironment::GetCarByIdx(carId) : nullptr)
+      pic->sprite = car->CarPicSprite;
   const int credits = entry->score >= 0 ? entry->score / 2 : -((-entry->score + 1) / 2);
   SetText(Credits, std::to_string(credits) + " Cr .");
   SetText(Position, std::to_string(entry->position));

@@ -42,10 +42,14 @@ class alignas(64) Component : public Object {
   bool isActiveAndEnabled() const { return lifecycleOn_; }
   bool awoken() const { return awoken_; }
 
-  template <typename T> T* GetComponent() const;
-  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  template <typename T> T* GetComponentInParent() const;
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent() const;
 
   // Lifecycle, called by the engine.
   virtual void Awake() {}
@@ -78,9 +82,12 @@ class alignas(64) Component : public Object {
   void StopAllSequences();
 
   // Registered operations, callable by name (SendMessage, Invoke, the host bridge).
-  template <typename T> void RegisterMessage(std::string name, void (T::*method)());
-  template <typename T> void RegisterMessage(std::string name, void (T::*method)(const std::string&));
-  template <typename T> void RegisterMessage(std::string name, void (T::*method)(std::string));
+  template <typename T>
+  void RegisterMessage(std::string name, void (T::*method)());
+  template <typename T>
+  void RegisterMessage(std::string name, void (T::*method)(const std::string&));
+  template <typename T>
+  void RegisterMessage(std::string name, void (T::*method)(std::string));
   // Calls the operation `name` if registered; returns whether it was.
   bool ReceiveMessage(const std::string& name, const std::string* argument);
   bool HasMessage(const std::string& name) const;
@@ -128,12 +135,10 @@ constexpr std::uint32_t MaskOf() {
 }  // namespace detail
 
 // Put in the public part of every component class.
-#define SA_COMPONENT(Type)                                                                  \
-  using SaComponentType = Type;                                                             \
-  std::unique_ptr<::platform::Component> CloneComponent() const override {                  \
-    return std::make_unique<Type>(*this);                                                   \
-  }                                                                                         \
-  const char* TypeName() const override { return #Type; }                                   \
+#define SA_COMPONENT(Type)                                                                                         \
+  using SaComponentType = Type;                                                                                    \
+  std::unique_ptr<::platform::Component> CloneComponent() const override { return std::make_unique<Type>(*this); } \
+  const char* TypeName() const override { return #Type; }                                                          \
   std::uint32_t CallbackMask() const override { return ::platform::detail::MaskOf<Type>(); }
 
 // A component class that names itself with SA_COMPONENT. Without it a class would clone as its
@@ -265,13 +270,19 @@ class GameObject : public Object {
   SceneData* sceneData() const;
   bool isAsset() const;
 
-  template <DeclaredComponent T, typename... Args> T* AddComponent(Args&&... args);
+  template <DeclaredComponent T, typename... Args>
+  T* AddComponent(Args&&... args);
   Component* AddComponent(std::unique_ptr<Component> component);
-  template <typename T> T* GetComponent() const;
-  template <typename T> std::vector<T*> GetComponents() const;
-  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  template <typename T> T* GetComponentInParent() const;
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  std::vector<T*> GetComponents() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Calls the registered operation `name` on every component that has it.
@@ -360,7 +371,8 @@ class EventList {
 
 template <typename T>
 void Component::RegisterMessage(std::string name, void (T::*method)()) {
-  messages_.push_back({std::move(name), [method](Component& c, const std::string*) { (static_cast<T&>(c).*method)(); }});
+  messages_.push_back(
+      {std::move(name), [method](Component& c, const std::string*) { (static_cast<T&>(c).*method)(); }});
 }
 template <typename T>
 void Component::RegisterMessage(std::string name, void (T::*method)(const std::string&)) {
@@ -431,11 +443,26 @@ T* GameObject::GetComponentInParent() const {
   return nullptr;
 }
 
-template <typename T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <typename T> T* Component::GetComponentInChildren(bool i) const { return gameObject_->GetComponentInChildren<T>(i); }
-template <typename T> std::vector<T*> Component::GetComponentsInChildren(bool i) const {
+template <typename T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool i) const {
+  return gameObject_->GetComponentInChildren<T>(i);
+}
+template <typename T>
+std::vector<T*> Component::GetComponentsInChildren(bool i) const {
   return gameObject_->GetComponentsInChildren<T>(i);
 }
-template <typename T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <typename T>
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
+
+// Shows or hides the object behind a handle; a handle to nothing changes nothing.
+inline void SetActive(const Ref<GameObject>& go, bool on) {
+  if (GameObject* g = go.get()) g->SetActive(on);
+}
 
 }  // namespace platform

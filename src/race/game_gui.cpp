@@ -43,12 +43,6 @@ SA_STATIC_RESET(GameGUI, [] {
   GameGUI::Pause = false;
 });
 
-void SetText(const Ref<Text>& t, const std::string& s) {
-  if (Text* text = t.get()) text->text = s;
-}
-void SetActive(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.get()) g->SetActive(on);
-}
 // At least three digits, as the running drift is shown ("007", "-012").
 std::string ThreeDigits(int v) {
   char buf[24];

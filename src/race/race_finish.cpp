@@ -40,12 +40,6 @@ SA_STATIC_RESET(RaceFinish, [] {
   RaceFinish::RaceTopIdx = -1;
 });
 
-void SetText(const Ref<Text>& t, const std::string& s) {
-  if (Text* text = t.get()) text->text = s;
-}
-void SetActive(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.get()) g->SetActive(on);
-}
 // The level of the race being raced (0 Easy, 1 Normal, 2 Hard), or -1 without a chosen race.
 int CurrentLevel() {
   if (!RaceEnvironment::Setup) return -1;

@@ -26,9 +26,6 @@ SA_STATIC_RESET(UIReplay, [] { UIReplay::Instance = nullptr; });
 constexpr float kShownSeconds = 3;  // untouched this long, the controls start to fade
 constexpr float kPlayVolume = 0.5f;
 
-void Show(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.get()) g->SetActive(on);
-}
 }  // namespace
 
 UIReplay::UIReplay() {
@@ -60,8 +57,8 @@ Sequence UIReplay::SetPause() {
 
 void UIReplay::Play() {
   StopAllSequences();
-  Show(PauseBtn, true);
-  Show(PlayBtn, false);
+  SetActive(PauseBtn, true);
+  SetActive(PlayBtn, false);
   RaceEnvironment::isStart = true;  // the drone camera films only a started race
   GameGUI::Pause = false;
   Time::set_timeScale(1);
@@ -71,14 +68,14 @@ void UIReplay::Play() {
 }
 
 void UIReplay::Pause() {
-  Show(PauseBtn, false);
-  Show(PlayBtn, true);
+  SetActive(PauseBtn, false);
+  SetActive(PlayBtn, true);
   GameGUI::Pause = true;
   Time::set_timeScale(0);
   AudioListener::volume = 0;
   if (Recording) {
     Recording = false;
-    Show(Panel, true);
+    SetActive(Panel, true);
     if (RecButton* b = RecBtn.get()) b->Stopped();
   }
   SetOpacity(1);
@@ -104,7 +101,7 @@ void UIReplay::Exit() {
 
 void UIReplay::Record() {
   Recording = !Recording;
-  Show(Panel, !Recording);
+  SetActive(Panel, !Recording);
   if (Recording)
     Play();
   else

@@ -91,17 +91,14 @@ TEST_F(ScriptPlayer, BuyACarPaintItSelectItAndRaceIt) {
       "click Select_Car_B\n"
       "wait 1\n"
       "click Back\n"
-      "wait 1\n"
-      "click Career_Button\n"
-      "wait 1\n"
-      "click Tier_Beginner\n"
-      "click Race_1\n"
-      "frames 3\n"
-      "click Start\n"
+      "wait 1\n" +
+      std::string(slipangle_test::kScriptToFirstRace) +
       "wait 6\n"
       "expect-scene Track_Airfield\n"
       "expect-component GameGUI\n"
-      "dump " + tree + "\n"
+      "dump " +
+      tree +
+      "\n"
       "quit\n");
   ASSERT_EQ(r.code, 0) << r.err;
   auto stored = [&](const std::string& key) {
@@ -125,13 +122,8 @@ TEST_F(ScriptPlayer, ARaceFromTheMainMenuButtonShowsTheTrackAndItsHud) {
   PlayerOutcome r = Play(
       "# the boot screen, then the garage\n"
       "wait 5\n"
-      "expect-scene main_menu\n"
-      "click Career_Button # the career page\n"
-      "wait 1\n"
-      "click Tier_Beginner\n"
-      "click Race_1        # race 1's challenge panel, Easy chosen\n"
-      "frames 3\n"
-      "click Start\n"
+      "expect-scene main_menu\n" +
+      std::string(slipangle_test::kScriptToFirstRace) +
       "wait 6\n"
       "expect-scene Track_Airfield\n"
       "expect-component GameGUI\n"
@@ -139,7 +131,9 @@ TEST_F(ScriptPlayer, ARaceFromTheMainMenuButtonShowsTheTrackAndItsHud) {
       "expect-text SCORE\n"
       "expect-text Cr.\n"
       "expect-text TARGET\n"
-      "dump " + tree + "\n"
+      "dump " +
+      tree +
+      "\n"
       "quit\n");
   ASSERT_EQ(r.code, 0) << r.err;
   nlohmann::json summary = Summary(r);
@@ -164,15 +158,20 @@ TEST_F(ScriptPlayer, AFailingLineEndsTheRunWithItsNumberAndWhatWasFound) {
     std::vector<std::string> says;
   } cases[] = {
       {"a text that is not on screen",
-       "wait 5\nclick Practice_Button\nclick Track_1\nwait 6\nexpect-scene Track_Airfield\nexpect-text Lap 9 of 9\nquit\n", "",
+       "wait 5\nclick Practice_Button\nclick Track_1\nwait 6\nexpect-scene Track_Airfield\nexpect-text Lap 9 of "
+       "9\nquit\n",
+       "",
        {"script.txt:6: expect-text Lap 9 of 9: no visible text shows \"Lap 9 of 9\"", "visible texts: ", "\"SCORE\""}},
       {"a button that is not there",
-       "wait 5\n\n# no such race\nclick Race_999_0\n", "",
-       {"script.txt:4: click Race_999_0: no active, interactable widget", "on screen: ", "\"Career_Button\" (\"CAREER\")"}},
-      {"the wrong scene", "wait 1\nexpect-scene main_menu\n", "",
-       {"script.txt:2: ", "the active scene is \"Boot\""}},
+       "wait 5\n\n# no such race\nclick Race_999_0\n",
+       "",
+       {"script.txt:4: click Race_999_0: no active, interactable widget",
+        "on screen: ", "\"Career_Button\" (\"CAREER\")"}},
+      {"the wrong scene", "wait 1\nexpect-scene main_menu\n", "", {"script.txt:2: ", "the active scene is \"Boot\""}},
       {"a screenshot with nothing drawn", "screenshot shot.png\n", "", {"script.txt:1: ", "needs a window"}},
-      {"a run cut short", "wait 1\nwait 10\nquit\n", "--seconds 3",
+      {"a run cut short",
+       "wait 1\nwait 10\nquit\n",
+       "--seconds 3",
        {"script.txt:2: wait 10: the run ended before this line was done (--seconds ran out)"}},
   };
   for (const Case& c : cases) {

@@ -18,4 +18,14 @@ PlayerOutcome RunPlayer(const std::string& args, const std::string& env = "", in
 PlayerOutcome RunProgram(const std::string& exe, const std::string& args, const std::string& env = "",
                          int timeoutSeconds = 180);
 
+// UI script lines from the garage's main page into race 1 (Easy), by the buttons a player
+// presses: the career page, the beginners' tier, the race's challenge panel, Start.
+inline constexpr const char* kScriptToFirstRace =
+    "click Career_Button\n"
+    "wait 1\n"
+    "click Tier_Beginner\n"
+    "click Race_1\n"
+    "frames 3\n"
+    "click Start\n";
+
 }  // namespace slipangle_test

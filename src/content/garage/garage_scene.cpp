@@ -9,9 +9,9 @@
 #include "content/ads/ads_content.h"
 #include "content/content_files.h"
 #include "content/garage/garage_panels.h"
-#include "content/garage/menu_pages.h"
 #include "content/garage/garage_style.h"
 #include "content/garage/garage_templates.h"
+#include "content/garage/menu_pages.h"
 #include "content/online/account_panels.h"
 #include "content/showcase/visuals.h"
 #include "content/tracks/tracks.h"
@@ -179,9 +179,9 @@ void BuildShowroom() {
 
   GameObject* table = GameObject::Create("Turntable");
   auto* turntable = table->AddComponent<Turntable>();
-  GameObject* ring = Solid("Turntable_Ring", Meshes::Cylinder(3.45f, 0.08f, 72),
-                           Lit("Turntable_Ring", Color(1, 0.75f, 0.2f, 1), 0.2f, Color(0.9f, 0.6f, 0.1f, 1)),
-                           {0, -0.05f, 0});
+  GameObject* ring =
+      Solid("Turntable_Ring", Meshes::Cylinder(3.45f, 0.08f, 72),
+            Lit("Turntable_Ring", Color(1, 0.75f, 0.2f, 1), 0.2f, Color(0.9f, 0.6f, 0.1f, 1)), {0, -0.05f, 0});
   ring->transform()->SetParent(table->transform(), true);
   GameObject* disc = Solid("Turntable_Disc", Meshes::Cylinder(3.3f, 0.1f, 72),
                            Lit("Turntable_Disc", Color(0.2f, 0.21f, 0.24f, 1), 0.85f), {0, -0.04f, 0});
@@ -189,8 +189,8 @@ void BuildShowroom() {
   // Spokes of lighter metal show the disc turning.
   Material* spokeMat = Lit("Turntable_Spoke", Color(0.34f, 0.35f, 0.4f, 1), 0.9f);
   for (int i = 0; i < 6; ++i) {
-    GameObject* spoke = Solid("Spoke", Meshes::Box({0.08f, 0.02f, 6.2f}), spokeMat, {0, 0.015f, 0},
-                              Quaternion::Euler(0, 30.0f * i, 0));
+    GameObject* spoke =
+        Solid("Spoke", Meshes::Box({0.08f, 0.02f, 6.2f}), spokeMat, {0, 0.015f, 0}, Quaternion::Euler(0, 30.0f * i, 0));
     spoke->transform()->SetParent(disc->transform(), true);
   }
   turntable->Disc = disc->transform();
@@ -277,7 +277,9 @@ Color Britain(float u, float v) {
   return kFlagBlue;
 }
 Color Germany(float, float v) {
-  return v > 2.0f / 3 ? Color(0.05f, 0.05f, 0.05f, 1) : v > 1.0f / 3 ? Color(0.85f, 0.0f, 0.0f, 1) : Color(1, 0.8f, 0, 1);
+  return v > 2.0f / 3   ? Color(0.05f, 0.05f, 0.05f, 1)
+         : v > 1.0f / 3 ? Color(0.85f, 0.0f, 0.0f, 1)
+                        : Color(1, 0.8f, 0, 1);
 }
 Color Italy(float u, float) { return u < 1.0f / 3 ? Color(0, 0.55f, 0.27f, 1) : u < 2.0f / 3 ? kFlagWhite : kFlagRed; }
 Color Japan(float u, float v) {
@@ -294,8 +296,8 @@ Color Usa(float u, float v) {
 // A back button at the foot of a panel; `first` goes to `firstTarget` before the way home.
 Button* BackButton(Transform* panel, GameObject* menuManager, const char* home, GameObject* firstTarget = nullptr,
                    const char* first = nullptr) {
-  Button* b = GarageButton("Back", panel, {0.08f, kBackY}, {170, 52}, "Garage.Back", true, firstTarget ? firstTarget : menuManager,
-                           firstTarget ? first : home);
+  Button* b = GarageButton("Back", panel, {0.08f, kBackY}, {170, 52}, "Garage.Back", true,
+                           firstTarget ? firstTarget : menuManager, firstTarget ? first : home);
   if (firstTarget) b->onClick.AddPersistent(menuManager, home);
   b->isBackButton = true;
   return b;
@@ -336,13 +338,6 @@ void BuildTopBar(Transform* canvas) {
 }
 
 // ---- main menu ----
-
-std::string TrackLabel(const std::string& scene) {
-  const std::string prefix = "Track_";
-  std::string n = scene.rfind(prefix, 0) == 0 ? scene.substr(prefix.size()) : scene;
-  std::replace(n.begin(), n.end(), '_', ' ');
-  return n;
-}
 
 // "12-30 17:05  City  1 234" for a kept run's file name; the bare name when it says no more.
 std::string ReplayLabel(const std::string& path) {
@@ -487,7 +482,8 @@ void BuildCarSelectionPanel(Transform* panel, GameObject* menuManager, Menu_Butt
   // The prize cars once won: a shortcut to each.
   int shown = 0;
   for (int id = 0; id < 100; ++id) {
-    GameObject* tmpl = Resources::HasTemplate(GameManager::CarPath(id)) ? Resources::Load(GameManager::CarPath(id)) : nullptr;
+    GameObject* tmpl =
+        Resources::HasTemplate(GameManager::CarPath(id)) ? Resources::Load(GameManager::CarPath(id)) : nullptr;
     const CarManager* cm = tmpl ? tmpl->GetComponent<CarManager>() : nullptr;
     if (!cm || cm->Default_Owned_State != 3) continue;
     Button* b = GarageButton("Secret_Car_" + std::to_string(id), panel, {0.5f, 0.17f}, {180, 40}, cm->CarName, false,
@@ -534,9 +530,9 @@ void BuildOptionsPanel(Transform* panel, GameObject* menuManager, Menu_Buttons* 
   Transform* col = box->transform();
   Heading("Controls_Title", col, "Garage.Controls", {0.5f, 0.92f}, 380);
   auto* marks = box->AddComponent<ControlSchemeMarks>();
-  marks->Buttons = GarageButton("Controls_UI", col, {0.5f, 0.8f}, {340, 48}, "Garage.SchemeButtons", true, buttons,
-                                "Controls_UI")
-                       ->gameObject();
+  marks->Buttons =
+      GarageButton("Controls_UI", col, {0.5f, 0.8f}, {340, 48}, "Garage.SchemeButtons", true, buttons, "Controls_UI")
+          ->gameObject();
   marks->Tilt = GarageButton("Controls_Accelerometer", col, {0.5f, 0.69f}, {340, 48}, "Garage.SchemeTilt", true,
                              buttons, "Controls_Accelerometer")
                     ->gameObject();
@@ -552,8 +548,11 @@ void BuildOptionsPanel(Transform* panel, GameObject* menuManager, Menu_Buttons* 
   VolumeSlider("Music", col, {0.94f, 0.26f})->gameObject()->AddComponent<MusicOnOff>();
   // The maker's pages.
   Heading("Links_Title", col, "Garage.Follow", {0.5f, 0.155f}, 380);
-  const char* links[5][2] = {{"MoreGames", "Garage.MoreGames"}, {"Facebook", "Facebook"}, {"Instagram", "Instagram"},
-                             {"YouTube", "YouTube"}, {"VK", "VK"}};
+  const char* links[5][2] = {{"MoreGames", "Garage.MoreGames"},
+                             {"Facebook", "Facebook"},
+                             {"Instagram", "Instagram"},
+                             {"YouTube", "YouTube"},
+                             {"VK", "VK"}};
   for (int i = 0; i < 5; ++i) {
     const bool localised = i == 0;
     Button* b = GarageButton(std::string(links[i][0]) + "_Button", col, {0.5f, 0.06f}, {i == 0 ? 104.0f : 62.0f, 36},
@@ -600,10 +599,10 @@ void BuildChallengePanel(Transform* panel, GameObject* menuManager, GameObject* 
                              {260, 30}, Color(0.85f, 0.87f, 0.9f, 1));
     title->alignment = TextAnchor::MiddleRight;
     for (std::size_t level = 0; level < race.Complicacy.size() && level < 3; ++level) {
-      Button* b = GarageButton("Race_" + std::to_string(race.Challenge_ID) + "_" + std::to_string(level), panel,
-                               {0.5f + 0.075f * static_cast<float>(level), y}, {90, 28 * raceStep / 0.05f},
-                               levelKeys[level], true, starts, "Race",
-                               std::to_string(race.Challenge_ID) + " " + std::to_string(level));
+      Button* b =
+          GarageButton("Race_" + std::to_string(race.Challenge_ID) + "_" + std::to_string(level), panel,
+                       {0.5f + 0.075f * static_cast<float>(level), y}, {90, 28 * raceStep / 0.05f}, levelKeys[level],
+                       true, starts, "Race", std::to_string(race.Challenge_ID) + " " + std::to_string(level));
       b->GetComponentInChildren<Text>()->fontSize = 14;
       // An online event needs an opponent's ghost; without one the start would be refused.
       if (race.OnLine && !RaceLaunch::OpponentGhostLoaded()) {

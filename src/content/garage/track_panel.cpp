@@ -42,14 +42,6 @@ std::array<int, Tracks::kCount + 1> ReadPrices() {
   return prices;
 }
 
-// "Track_Airfield" -> "Airfield".
-std::string TrackLabel(const std::string& scene) {
-  std::string name = scene.rfind("Track_", 0) == 0 ? scene.substr(6) : scene;
-  for (char& c : name)
-    if (c == '_') c = ' ';
-  return name;
-}
-
 // Track `n`'s cell: the practice button and, for tracks 2 to 11, the blocker laid over it
 // (greyed, the lock, the price and the buy button), which takes every tap while it is shown.
 void TrackCell(Tracks& tracks, int n, const std::string& scene, Transform* panel, Vector2 anchor,

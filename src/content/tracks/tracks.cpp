@@ -8,8 +8,8 @@
 #include "content/showcase/visuals.h"
 #include "content/track/track_builder.h"
 #include "content/tracks/race_quality.h"
-#include "content/tracks/trackside_cameras.h"
 #include "content/tracks/tracks_more.h"
+#include "content/tracks/trackside_cameras.h"
 #include "media/play_sound.h"
 #include "platform/assets.h"
 #include "platform/audio/audio_clip.h"
@@ -55,8 +55,8 @@ const std::vector<TrackDesign>& TrackDesigns() {
   static const std::vector<TrackDesign> designs = [] {
     std::vector<TrackDesign> d;
     using Sc = TrackDesign::Scenery;
-    auto add = [&](std::string name, int index, float width, std::vector<Vector3> pts, int practiceMinutes,
-                   int lights, int cones, Sc scenery, Color ground) {
+    auto add = [&](std::string name, int index, float width, std::vector<Vector3> pts, int practiceMinutes, int lights,
+                   int cones, Sc scenery, Color ground) {
       TrackDesign t;
       t.scenery = scenery;
       t.ground = ground;
@@ -71,34 +71,110 @@ const std::vector<TrackDesign>& TrackDesigns() {
     };
     // A runway and its taxiways: one long straight into a hairpin, then open sweepers.
     add("Track_Airfield", 4, 16,
-        {{0, 0, -98},  {98, 0, -101}, {196, 0, -92}, {259, 0, -56}, {266, 0, 7},  {224, 0, 42},  {165, 0, 31}, {123, 0, 59},
-         {115, 0, 115}, {63, 0, 151},  {-14, 0, 143}, {-67, 0, 101}, {-56, 0, 42}, {-98, 0, 0},  {-87, 0, -63}},
+        {{0, 0, -98},
+         {98, 0, -101},
+         {196, 0, -92},
+         {259, 0, -56},
+         {266, 0, 7},
+         {224, 0, 42},
+         {165, 0, 31},
+         {123, 0, 59},
+         {115, 0, 115},
+         {63, 0, 151},
+         {-14, 0, 143},
+         {-67, 0, 101},
+         {-56, 0, 42},
+         {-98, 0, 0},
+         {-87, 0, -63}},
         3, 0, 40, Sc::Hangars, Color(0.36f, 0.46f, 0.26f, 1));
     // Quays: square-ish corners between the warehouses and an S through the cranes.
     add("Track_Harbour", 5, 14,
-        {{0, 0, -70},   {84, 0, -73}, {147, 0, -56}, {165, 0, -7},  {143, 0, 28}, {140, 0, 77}, {98, 0, 112},
-         {35, 0, 98},   {0, 0, 126},  {-56, 0, 119}, {-84, 0, 70},  {-63, 0, 28}, {-84, 0, -14}, {-63, 0, -63}},
+        {{0, 0, -70},
+         {84, 0, -73},
+         {147, 0, -56},
+         {165, 0, -7},
+         {143, 0, 28},
+         {140, 0, 77},
+         {98, 0, 112},
+         {35, 0, 98},
+         {0, 0, 126},
+         {-56, 0, 119},
+         {-84, 0, 70},
+         {-63, 0, 28},
+         {-84, 0, -14},
+         {-63, 0, -63}},
         3, 0, 40, Sc::Containers, Color(0.42f, 0.42f, 0.40f, 1));
     // Night streets: blocks, a long right-hander and a tight left back onto the avenue.
     add("Track_City", 6, 13,
-        {{0, 0, -84},  {77, 0, -84},  {112, 0, -63}, {112, 0, 0},  {133, 0, 35},  {168, 0, 56}, {161, 0, 112}, {112, 0, 126},
-         {56, 0, 119}, {42, 0, 70},   {-14, 0, 56},  {-70, 0, 77}, {-112, 0, 49}, {-105, 0, -14}, {-63, 0, -77}},
+        {{0, 0, -84},
+         {77, 0, -84},
+         {112, 0, -63},
+         {112, 0, 0},
+         {133, 0, 35},
+         {168, 0, 56},
+         {161, 0, 112},
+         {112, 0, 126},
+         {56, 0, 119},
+         {42, 0, 70},
+         {-14, 0, 56},
+         {-70, 0, 77},
+         {-112, 0, 49},
+         {-105, 0, -14},
+         {-63, 0, -77}},
         3, 1, 36, Sc::Blocks, Color(0.24f, 0.25f, 0.27f, 1));
     // A pass road: linked esses and one hairpin.
     add("Track_Mountain", 7, 12,
-        {{0, 0, -112}, {56, 0, -126}, {105, 0, -98}, {98, 0, -56},  {66, 0, -35}, {63, 0, 7},   {112, 0, 28}, {126, 0, 77},
-         {84, 0, 119}, {28, 0, 105},  {-7, 0, 140},  {-63, 0, 126}, {-77, 0, 70}, {-58, 0, 35}, {-84, 0, 0},  {-98, 0, -63},
+        {{0, 0, -112},
+         {56, 0, -126},
+         {105, 0, -98},
+         {98, 0, -56},
+         {66, 0, -35},
+         {63, 0, 7},
+         {112, 0, 28},
+         {126, 0, 77},
+         {84, 0, 119},
+         {28, 0, 105},
+         {-7, 0, 140},
+         {-63, 0, 126},
+         {-77, 0, 70},
+         {-58, 0, 35},
+         {-84, 0, 0},
+         {-98, 0, -63},
          {-56, 0, -105}},
         4, 0, 34, Sc::Rocks, Color(0.24f, 0.38f, 0.18f, 1));
     // A club circuit: a fast kink, a double-apex right and a long left sweeper.
     add("Track_Circuit", 8, 15,
-        {{0, 0, -112},  {126, 0, -112}, {210, 0, -98}, {238, 0, -42}, {196, 0, 0},  {210, 0, 56}, {168, 0, 105}, {98, 0, 91},
-         {56, 0, 126},  {-28, 0, 133},  {-98, 0, 98},  {-92, 0, 42},  {-126, 0, -14}, {-112, 0, -84}, {-63, 0, -112}},
+        {{0, 0, -112},
+         {126, 0, -112},
+         {210, 0, -98},
+         {238, 0, -42},
+         {196, 0, 0},
+         {210, 0, 56},
+         {168, 0, 105},
+         {98, 0, 91},
+         {56, 0, 126},
+         {-28, 0, 133},
+         {-98, 0, 98},
+         {-92, 0, 42},
+         {-126, 0, -14},
+         {-112, 0, -84},
+         {-63, 0, -112}},
         3, 0, 44, Sc::Stands, Color(0.28f, 0.50f, 0.22f, 1));
     // Dry lake: big open sweepers for long, fast slides.
     add("Track_Desert", 9, 18,
-        {{0, 0, -140},  {140, 0, -154}, {266, 0, -112}, {308, 0, -14}, {266, 0, 84}, {168, 0, 112}, {84, 0, 182},
-         {-28, 0, 196}, {-126, 0, 154}, {-154, 0, 56},  {-98, 0, 0},   {-140, 0, -84}, {-84, 0, -140}},
+        {{0, 0, -140},
+         {140, 0, -154},
+         {266, 0, -112},
+         {308, 0, -14},
+         {266, 0, 84},
+         {168, 0, 112},
+         {84, 0, 182},
+         {-28, 0, 196},
+         {-126, 0, 154},
+         {-154, 0, 56},
+         {-98, 0, 0},
+         {-140, 0, -84},
+         {-84, 0, -140}},
         4, 0, 50, Sc::Mesas, Color(0.76f, 0.62f, 0.42f, 1));
     AddMoreTrackDesigns(d);
     return d;
@@ -206,7 +282,8 @@ void MakeCrates(Transform* parent, int k, const TrackFrame& f, float side, float
   GameObject* damaged = Child(prop->transform(), "Part_Damaged");
   for (int i = 0; i < 4; ++i) {
     GameObject* plank = Child(damaged->transform(), "Plank");
-    plank->transform()->SetLocalPosition({-0.6f + 0.4f * static_cast<float>(i), 0.05f, 0.3f * static_cast<float>(i % 2)});
+    plank->transform()->SetLocalPosition(
+        {-0.6f + 0.4f * static_cast<float>(i), 0.05f, 0.3f * static_cast<float>(i % 2)});
     plank->transform()->SetLocalEulerAngles({0, 25.0f * static_cast<float>(i), 0});
     Draw(plank, Meshes::Box({0.9f, 0.08f, 0.25f}), wood);
   }
@@ -278,12 +355,24 @@ void AddScenery(Transform* root, const BuiltTrack& t, const TrackDesign& d) {
   // Every kind of scenery is listed below; the hangars' values stand in for any other.
   Style st{{14, 6, 10}, {26, 10, 18}, Color(0.62f, 0.64f, 0.66f, 1), Color(0.45f, 0.50f, 0.56f, 1), 70, 18};
   switch (d.scenery) {
-    case Sc::Hangars: st = {{14, 6, 10}, {26, 10, 18}, Color(0.62f, 0.64f, 0.66f, 1), Color(0.45f, 0.50f, 0.56f, 1), 70, 18}; break;
-    case Sc::Containers: st = {{2.5f, 2.6f, 6}, {2.5f, 5.2f, 12}, Color(0.75f, 0.22f, 0.15f, 1), Color(0.15f, 0.35f, 0.60f, 1), 16, 9}; break;
-    case Sc::Blocks: st = {{12, 10, 12}, {20, 24, 20}, Color(0.35f, 0.36f, 0.42f, 1), Color(0.55f, 0.50f, 0.45f, 1), 26, 16}; break;
-    case Sc::Rocks: st = {{4, 3, 4}, {10, 9, 10}, Color(0.45f, 0.42f, 0.38f, 1), Color(0.30f, 0.40f, 0.22f, 1), 14, 9}; break;
-    case Sc::Stands: st = {{6, 4, 20}, {8, 7, 34}, Color(0.70f, 0.72f, 0.76f, 1), Color(0.20f, 0.30f, 0.65f, 1), 45, 12}; break;
-    case Sc::Mesas: st = {{12, 6, 12}, {30, 16, 30}, Color(0.70f, 0.45f, 0.28f, 1), Color(0.58f, 0.36f, 0.22f, 1), 60, 26}; break;
+    case Sc::Hangars:
+      st = {{14, 6, 10}, {26, 10, 18}, Color(0.62f, 0.64f, 0.66f, 1), Color(0.45f, 0.50f, 0.56f, 1), 70, 18};
+      break;
+    case Sc::Containers:
+      st = {{2.5f, 2.6f, 6}, {2.5f, 5.2f, 12}, Color(0.75f, 0.22f, 0.15f, 1), Color(0.15f, 0.35f, 0.60f, 1), 16, 9};
+      break;
+    case Sc::Blocks:
+      st = {{12, 10, 12}, {20, 24, 20}, Color(0.35f, 0.36f, 0.42f, 1), Color(0.55f, 0.50f, 0.45f, 1), 26, 16};
+      break;
+    case Sc::Rocks:
+      st = {{4, 3, 4}, {10, 9, 10}, Color(0.45f, 0.42f, 0.38f, 1), Color(0.30f, 0.40f, 0.22f, 1), 14, 9};
+      break;
+    case Sc::Stands:
+      st = {{6, 4, 20}, {8, 7, 34}, Color(0.70f, 0.72f, 0.76f, 1), Color(0.20f, 0.30f, 0.65f, 1), 45, 12};
+      break;
+    case Sc::Mesas:
+      st = {{12, 6, 12}, {30, 16, 30}, Color(0.70f, 0.45f, 0.28f, 1), Color(0.58f, 0.36f, 0.22f, 1), 60, 26};
+      break;
     case Sc::Pines:
       st = {{5, 9, 5}, {8, 17, 8}, Color(0.13f, 0.30f, 0.14f, 1), Color(0.20f, 0.36f, 0.16f, 1), 11, 8};
       break;
@@ -448,6 +537,13 @@ void RegisterTracks() {
   }
   SceneManager::Register("Track_Airfield_Cones", kAdditiveIndexBase, BuildAirfieldCones);
   RegisterCameraTemplates();
+}
+
+std::string TrackLabel(const std::string& scene) {
+  const std::string prefix = "Track_";
+  std::string name = scene.rfind(prefix, 0) == 0 ? scene.substr(prefix.size()) : scene;
+  std::replace(name.begin(), name.end(), '_', ' ');
+  return name;
 }
 
 }  // namespace content

@@ -19,8 +19,8 @@ struct TrackDesign {
   int buildIndex = -1;
   float width = 14;
   std::vector<platform::Vector3> controlPoints;  // closed loop, driving order
-  int practiceMinutes = 3;  // the race clock's limit outside a race
-  int lights = 0;           // Level_Manager::Lights_State (1: headlights on)
+  int practiceMinutes = 3;                       // the race clock's limit outside a race
+  int lights = 0;                                // Level_Manager::Lights_State (1: headlights on)
   int cones = 40;
   // The surroundings: what stands beyond the barriers (warehouses, rocks, ...) and the ground.
   enum class Scenery { Hangars, Containers, Blocks, Rocks, Stands, Mesas, Pines, Towers, Tyres };
@@ -41,6 +41,8 @@ BuiltTrack BuildTrackOf(const TrackDesign& design);
 
 // Scene names of the race tracks, in build order.
 const std::vector<std::string>& RaceTrackScenes();
+// The name a player reads for a track scene: "Track_Night_City" -> "Night City".
+std::string TrackLabel(const std::string& scene);
 // Additive level scenes (cones and triggers of one race level).
 const std::vector<std::string>& RaceLevelScenes();
 void RegisterTracks();

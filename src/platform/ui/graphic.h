@@ -38,7 +38,8 @@ struct UIDrawList {
   }
   // Appends a quad (corners lower-left, upper-left, upper-right, lower-right), batching with
   // the previous command when the texture and clip match.
-  void AddQuad(Texture2D* texture, const Vector2 p[4], const Vector2 uv[4], const Color& c, bool clip, const Rect& clipRect);
+  void AddQuad(Texture2D* texture, const Vector2 p[4], const Vector2 uv[4], const Color& c, bool clip,
+               const Rect& clipRect);
   void AddPolygon(Texture2D* texture, const std::vector<Vector2>& p, const std::vector<Vector2>& uv, const Color& c,
                   bool clip, const Rect& clipRect);  // a convex fan
 };
@@ -84,7 +85,17 @@ class Image : public Graphic {
   void Populate(UIDrawList& out, float groupAlpha, bool clip, const Rect& clipRect) override;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
@@ -126,5 +137,10 @@ class Text : public Graphic {
  private:
   int lastGlyphs_ = 0;
 };
+
+// Writes a text behind a handle; a handle to nothing changes nothing.
+inline void SetText(const Ref<Text>& t, const std::string& s) {
+  if (Text* text = t.get()) text->text = s;
+}
 
 }  // namespace platform

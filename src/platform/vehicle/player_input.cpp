@@ -15,9 +15,6 @@ namespace platform {
 
 namespace {
 Ref<MobileButtons> g_current;
-void SetShown(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.get()) g->SetActive(on);
-}
 }  // namespace
 SA_STATIC_RESET(MobileButtons, [] { g_current = Ref<MobileButtons>(); });
 
@@ -43,9 +40,9 @@ void MobileButtons::ShowSteeringControls() {
   // The wheel wins when both are on, as the steering itself does.
   const bool wheel = VehicleSettings::useWheelSteering;
   const bool tilt = !wheel && VehicleSettings::useTiltSteering;
-  SetShown(left.ui, !wheel && !tilt);
-  SetShown(right.ui, !wheel && !tilt);
-  SetShown(steeringWheel, wheel);
+  SetActive(left.ui, !wheel && !tilt);
+  SetActive(right.ui, !wheel && !tilt);
+  SetActive(steeringWheel, wheel);
   if (!tilt) return;
   GameObject* b = brake.ui.get();
   GameObject* l = left.ui.get();
