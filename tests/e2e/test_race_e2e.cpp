@@ -105,21 +105,16 @@ TEST_F(RaceStartTest, UnknownRacesLevelsAndTracksStartNothing) {
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "main_menu");
 }
 
-// The online event (race 40) is raced against an opponent's ghost, which only the online event
-// screen can load. The menu's button for it, and a start by number, refuse it with a log line.
+// The online event (race 40) is raced from the online event screen, which loads the opponent's
+// ghost (or races the week's own first run there). A start by number is refused with a log line.
 TEST_F(RaceStartTest, AnOnlineRaceWithoutAGhostDoesNotStart) {
   std::vector<std::string> errors;
   Log::messageReceived().Add(this, [&](const std::string& m, const std::string&, LogType t) {
     if (t == LogType::Error) errors.push_back(m);
   });
-  GameObject::Find("Menu_Manager")->SendMessage("To_Challenge_Screen");
-  GameObject* button = GameObject::Find("Canvas/Challenge_Menu/Race_40_0");
-  ASSERT_NE(button, nullptr) << "the challenge screen lists the online event";
-  EXPECT_FALSE(button->GetComponent<Button>()->interactable) << "greyed out while no ghost is loaded";
-  button->GetComponent<Button>()->onClick.Invoke();  // a start asked for all the same is refused
   EXPECT_FALSE(RaceLaunch::StartRace(40, 0));
   Log::messageReceived().RemoveAll(this);
-  ASSERT_EQ(errors.size(), 2u);
+  ASSERT_EQ(errors.size(), 1u);
   for (const std::string& e : errors) EXPECT_NE(e.find("online"), std::string::npos) << e;
   EXPECT_FALSE(RaceEnvironment::isRace);
   EXPECT_FALSE(RaceEnvironment::isLoading);

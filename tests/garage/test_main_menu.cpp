@@ -40,27 +40,16 @@ TEST_F(GarageTest, TheMainMenuShowsTheSelectedCarTheMoneyAndTheWaysToRace) {
   GameObject::Find("Menu_Manager")->SendMessage("To_Track_Section");
   for (std::size_t n = 1; n <= content::RaceTrackScenes().size(); ++n)
     EXPECT_NE(GameObject::Find("Canvas/Track_Section_Menu/Tracks/Track_" + std::to_string(n) + "_Cell"), nullptr) << n;
-  // Until the career screens exist the challenge screen lists every race.
+  // The races are the career's, behind its locks: the challenge screen starts none of them.
   GameObject::Find("Menu_Manager")->SendMessage("To_Challenge_Screen");
-  // A race button per level of every race on an existing track; the first one starts it.
-  RaceList* list = Resources::Load<RaceList>("RaceList");
-  ASSERT_NE(list, nullptr);
-  const RaceSetup* first = nullptr;
-  for (const RaceSetup& r : list->Race) {
-    if (!SceneManager::Exists(r.SceneName)) continue;
-    if (!first) first = &r;
-    for (std::size_t level = 0; level < r.Complicacy.size(); ++level)
-      EXPECT_NE(GameObject::Find("Canvas/Challenge_Menu/Race_" + std::to_string(r.Challenge_ID) + "_" + std::to_string(level)), nullptr);
-  }
-  ASSERT_NE(first, nullptr) << "at least one race runs on a built track";
-  const std::string scene = first->SceneName;
-  MyPlayerPrefs::SetInt(ProgressKeys::SelectedCarID, 0);  // a car every race admits
-  GameObject* button = GameObject::Find("Canvas/Challenge_Menu/Race_" + std::to_string(first->Challenge_ID) + "_1");
-  ASSERT_NE(button, nullptr);
-  button->GetComponent<Button>()->onClick.Invoke();
-  EXPECT_EQ(RaceEnvironment::SceneName, scene);
-  EXPECT_TRUE(RaceEnvironment::isRace);
-  EXPECT_TRUE(StepUntil([&] { return SceneManager::GetActiveScene().name() == scene; }, 600));
+  GameObject* challenge = GameObject::Find("Canvas/Challenge_Menu");
+  ASSERT_NE(challenge, nullptr);
+  ASSERT_TRUE(challenge->activeInHierarchy());
+  std::vector<Button*> buttons = challenge->GetComponentsInChildren<Button>();
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_TRUE(buttons[0]->isBackButton);
+  buttons[0]->onClick.Invoke();
+  EXPECT_TRUE(GameObject::Find("Canvas/New_Menu")->activeInHierarchy());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "content/ads/ads_content.h"
 #include "content/content_files.h"
@@ -87,22 +86,9 @@ void ShownCarName::Update() {
   text->text = cm ? cm->CarName : "";
 }
 
-GarageRaceStarts::GarageRaceStarts() {
-  RegisterMessage("Race", &GarageRaceStarts::Race);
-  RegisterMessage("Replay", &GarageRaceStarts::Replay);
-}
+GarageReplays::GarageReplays() { RegisterMessage("Replay", &GarageReplays::Replay); }
 
-void GarageRaceStarts::Race(const std::string& raceAndLevel) {
-  std::istringstream in(raceAndLevel);
-  int race = -1, level = -1;
-  if (!(in >> race >> level)) {
-    Log::Error(Str("garage: \"", raceAndLevel, "\" is not a race and a level"));
-    return;
-  }
-  RaceLaunch::StartRace(race, level);
-}
-
-void GarageRaceStarts::Replay(const std::string& file) { RaceLaunch::StartReplay(file); }
+void GarageReplays::Replay(const std::string& file) { RaceLaunch::StartReplay(file); }
 
 void CarLockMark::Update() {
   const CarManager* car = CarManager::Instance;
@@ -577,41 +563,12 @@ void BuildDealsPanel(Transform* panel, GameObject* menuManager) {
   BackButton(panel, menuManager, "To_Main_Menu_Screen");
 }
 
-// ---- challenges (until the career screens exist) ----
+// ---- the challenge screen ----
 
-// A button per race and level, as the garage offered them before its career screens. Practice
-// is the track screen's, where the tracks' locks are.
-void BuildChallengePanel(Transform* panel, GameObject* menuManager, GameObject* starts) {
-  GameObject* right = GarageBox("Races_Box", panel, {0.5f, 0.48f}, {620, 560});
-  right->transform()->SetAsFirstSibling();
-  Heading("Races_Title", panel, "MainMenu.Races", {0.5f, 0.835f}, 600);
-  RaceList* list = Resources::Load<RaceList>("RaceList");
-  const char* levelKeys[3] = {"MainMenu.Easy", "MainMenu.Normal", "MainMenu.Hard"};
-  const std::vector<RaceSetup> races = list ? list->Race : std::vector<RaceSetup>{};
-  const auto rows =
-      std::count_if(races.begin(), races.end(), [](const RaceSetup& r) { return SceneManager::Exists(r.SceneName); });
-  const float raceStep = std::min(0.05f, 0.64f / static_cast<float>(std::max<std::ptrdiff_t>(1, rows)));
-  int row = 0;
-  for (const RaceSetup& race : races) {
-    if (!SceneManager::Exists(race.SceneName)) continue;
-    const float y = 0.79f - raceStep * static_cast<float>(row++);
-    Text* title = GarageText("Race_" + std::to_string(race.Challenge_ID), panel, race.Title, false, 16, {0.355f, y},
-                             {260, 30}, Color(0.85f, 0.87f, 0.9f, 1));
-    title->alignment = TextAnchor::MiddleRight;
-    for (std::size_t level = 0; level < race.Complicacy.size() && level < 3; ++level) {
-      Button* b =
-          GarageButton("Race_" + std::to_string(race.Challenge_ID) + "_" + std::to_string(level), panel,
-                       {0.5f + 0.075f * static_cast<float>(level), y}, {90, 28 * raceStep / 0.05f}, levelKeys[level],
-                       true, starts, "Race", std::to_string(race.Challenge_ID) + " " + std::to_string(level));
-      b->GetComponentInChildren<Text>()->fontSize = 14;
-      // An online event needs an opponent's ghost; without one the start would be refused.
-      if (race.OnLine && !RaceLaunch::OpponentGhostLoaded()) {
-        b->interactable = false;
-        b->GetComponent<Image>()->color = kLocked;
-        if (Text* label = b->GetComponentInChildren<Text>()) label->color = Color(0.6f, 0.62f, 0.66f, 1);
-      }
-    }
-  }
+// The career's races are on the main strip (career page and tier panels), where their locks and
+// the challenge panel's car checks apply; this screen lists no races of its own, so nothing here
+// can start a race past them. It keeps its place among the menus' screens and leads home.
+void BuildChallengeScreen(Transform* panel, GameObject* menuManager) {
   BackButton(panel, menuManager, "To_Main_Menu_Screen");
 }
 
@@ -734,7 +691,7 @@ void BuildGarageScene() {
   ReadLinks(mb);
 
   GameObject* canvas = MakeCanvas("Canvas", nullptr);
-  auto* starts = canvas->AddComponent<GarageRaceStarts>();
+  canvas->AddComponent<GarageReplays>();
   Transform* root = canvas->transform();
   GameObject* newMenu = Panel("New_Menu", root);
   GameObject* cars = Panel("Car_Selection_Menu", root);
@@ -768,8 +725,7 @@ void BuildGarageScene() {
   for (GameObject* shop : {wheels, paint, tuning, tracks}) EnsureBackButton(shop->transform(), menus);
   BuildOptionsPanel(options->transform(), menus, mb);
   BuildDealsPanel(deals->transform(), menus);
-  BuildChallengePanel(challenge->transform(), menus, canvas);
-  (void)starts;
+  BuildChallengeScreen(challenge->transform(), menus);
   for (GameObject* p : mm->Panels())
     if (p != newMenu) p->SetActive(false);
 

@@ -39,14 +39,11 @@ class ShownCarName : public platform::Component {
   int shownCar_ = -1;
 };
 
-// Until the career screens exist: races of the catalogue by level and the kept replays,
-// started from the garage's buttons.
-class GarageRaceStarts : public platform::Component {
+// The kept replays, started from the garage's list of them.
+class GarageReplays : public platform::Component {
  public:
-  SA_COMPONENT(GarageRaceStarts)
-  GarageRaceStarts();
-  // "raceId level", e.g. "3 1" for the Normal level of race 3.
-  void Race(const std::string& raceAndLevel);
+  SA_COMPONENT(GarageReplays)
+  GarageReplays();
   // A kept run of replays/, watched in its track.
   void Replay(const std::string& file);
 };
