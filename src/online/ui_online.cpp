@@ -408,15 +408,19 @@ Sequence UI_Online::WatchRun(int userId) {
     co_return;
   }
   SetActive(Loading, false);
-  const std::string track = UserService::Instance && UserService::Instance->OnlineSetup
-                                ? UserService::Instance->OnlineSetup->SceneName
-                                : std::string();
+  const RaceSetup* setup = UserService::Instance ? (UserService::Instance->OnlineSetup ? &*UserService::Instance->OnlineSetup : nullptr) : nullptr;
+  const std::string track = setup ? setup->SceneName : std::string();
+  // The run is shown on the track as its first difficulty is raced, with that level's own scene.
+  const std::string addScene = setup && !setup->Complicacy.empty() ? setup->Complicacy[0].SceneName : std::string();
   // The viewer of recorded runs takes it from here, on the garage manager across the scene change.
-  RaceLaunch::StartReplay(file, track, [file](bool opened) {
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    if (opened) RaceEnvironment::OpenOnline = true;  // back to the online screen afterwards
-  });
+  RaceLaunch::StartReplay(
+      file, track,
+      [file](bool opened) {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        if (opened) RaceEnvironment::OpenOnline = true;  // back to the online screen afterwards
+      },
+      addScene);
 }
 
 void UI_Online::BtnClose() {

@@ -175,7 +175,8 @@ std::string ReplayTrack(const std::string& file, const std::string& track) {
 namespace {
 constexpr float kTrackWait = 20;  // seconds of real time for the track and its HUD to come up
 
-Sequence WatchReplay(Ref<RaceRecorder> rec, std::string file, std::string scene, std::function<void(bool)> done) {
+Sequence WatchReplay(Ref<RaceRecorder> rec, std::string file, std::string scene, std::string addScene,
+                     std::function<void(bool)> done) {
   auto read = std::make_shared<bool>(false);
   co_await ReadRun(rec, file, "replay", file, "there is nothing to watch", read);
   bool opened = false;
@@ -183,7 +184,7 @@ Sequence WatchReplay(Ref<RaceRecorder> rec, std::string file, std::string scene,
   if (*read) {
     // No race: nothing to beat, and the run is only watched.
     RaceEnvironment::Reset();
-    GameEnvironment::LoadLevel(scene, "", Resources::Load(kLoadingScreen));
+    GameEnvironment::LoadLevel(scene, addScene, Resources::Load(kLoadingScreen));
     // The track's HUD spawns the player's car and makes the car of the run beside it.
     float waited = 0;
     auto ready = [&rec] {
@@ -217,7 +218,8 @@ Sequence WatchReplay(Ref<RaceRecorder> rec, std::string file, std::string scene,
 }
 }  // namespace
 
-void StartReplay(const std::string& file, const std::string& track, std::function<void(bool)> done) {
+void StartReplay(const std::string& file, const std::string& track, std::function<void(bool)> done,
+                 const std::string& addScene) {
   const std::string scene = ReplayTrack(file, track);
   if (scene.empty() || !SceneManager::Exists(scene)) {
     Log::Error(Str("replay: there is no track \"", scene, "\" to watch ", file, " on"));
@@ -234,7 +236,7 @@ void StartReplay(const std::string& file, const std::string& track, std::functio
     return;
   }
   DontDestroyOnLoad(rec->gameObject());
-  Survivor()->StartSequence(WatchReplay(Ref<RaceRecorder>(rec), file, scene, std::move(done)));
+  Survivor()->StartSequence(WatchReplay(Ref<RaceRecorder>(rec), file, scene, addScene, std::move(done)));
 }
 
 bool StartPractice(const std::string& sceneName) {

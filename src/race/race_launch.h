@@ -41,9 +41,10 @@ void StartRaceAgainst(int raceId, int level, const std::string& ghostFile,
 std::string ReplayTrack(const std::string& file, const std::string& track = "");
 // Reads the record file `file` into a fresh recorder kept across the scene change, loads its
 // track (ReplayTrack) and opens the run in the replay viewer under the drone camera, paused.
-// What could not be done is logged, and `done` hears whether the viewer opened.
+// What could not be done is logged, and `done` hears whether the viewer opened. `addScene` is
+// loaded beside the track, as a race's difficulty loads its own scene ("" none).
 void StartReplay(const std::string& file, const std::string& track = "",
-                 std::function<void(bool opened)> done = nullptr);
+                 std::function<void(bool opened)> done = nullptr, const std::string& addScene = "");
 
 // An opponent's recorded run is loaded: an online race is raced against it, and without one it
 // can be neither started nor won.

@@ -29,6 +29,7 @@ class LiveServiceTest : public OnlineTest {
     options.threads = 4;
     std::string error;
     ASSERT_TRUE(slipserver::ReadWeekSetupFile(SLIPANGLE_SERVER_EXAMPLE_WEEK, options.service.week, error)) << error;
+    EditWeek(options.service.week);
     week_ = options.service.week;
     options.service.clock = [this] {
       return std::chrono::system_clock::time_point(std::chrono::microseconds(clockMicros_ += 1000));
@@ -41,6 +42,9 @@ class LiveServiceTest : public OnlineTest {
     ASSERT_TRUE(server_) << error;
     ConnectClient();
   }
+  // A test's own changes to the example week, before the service starts with it.
+  virtual void EditWeek(slipserver::WeekSetup&) {}
+
   void TearDown() override {
     server_.reset();
     // The real tokens and passwords stay out of both sides' logs too.

@@ -3,6 +3,9 @@
 // challenge panel, track and results, with the bot at the wheel and the race clock cut short.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
 #include "career/challenge_level.h"
 #include "career/challenge_setup.h"
 #include "core/progress_keys.h"
@@ -20,6 +23,7 @@
 #include "race/game_gui.h"
 #include "race/race_finish.h"
 #include "replay/race_recorder.h"
+#include "replay/ui_replay.h"
 
 using namespace platform;
 
@@ -29,7 +33,15 @@ class OnlineLoopTest : public slipangle_test::LiveServiceTest {
  protected:
   static constexpr double kRaceSeconds = 8.0;  // the race's own clock is cut to this
 
+  // The week's first level brings a scene of its own beside the track, as a level may.
+  static constexpr const char* kLevelScene = "Online_Week_Props";
+  void EditWeek(slipserver::WeekSetup& week) override {
+    nlohmann::json race = nlohmann::json::parse(week.raceText);
+    race["Complicacy"][0]["SceneName"] = kLevelScene;
+    week.raceText = race.dump();
+  }
   void SetUp() override {
+    SceneManager::Register(kLevelScene, 90, [] { GameObject::Create("Week_Props"); });
     LiveServiceTest::SetUp();
     OpenGarage();
   }
@@ -115,7 +127,9 @@ class OnlineLoopTest : public slipangle_test::LiveServiceTest {
 TEST_F(OnlineLoopTest, TwoPlayersRaceTheWeekThroughTheGarageAndTheTopListRanksThem) {
   // Ann: the first run of the week, raced alone (nobody's ghost to fetch yet).
   const UserService::UserData ann = SignUp("Ann", "ann@example.org");
-  PlayerPrefs::SetString(ProgressKeys::CurentName, ann.name);  // as the register form keeps it
+  // As the register form keeps them: the garage reads the login back whenever it loads.
+  PlayerPrefs::SetString(ProgressKeys::CurentName, ann.name);
+  PlayerPrefs::SetString(ProgressKeys::Token, UserService::Token);
   ASSERT_GT(ann.id, 0);
   UI_Online* screen = OpenOnlineScreen();
   ASSERT_NE(screen, nullptr);
@@ -150,6 +164,7 @@ TEST_F(OnlineLoopTest, TwoPlayersRaceTheWeekThroughTheGarageAndTheTopListRanksTh
   ASSERT_EQ(UserService::Token, "") << "Ann's login stayed behind in her own folder";
   const UserService::UserData bob = SignUp("Bob", "bob@example.org");
   PlayerPrefs::SetString(ProgressKeys::CurentName, bob.name);
+  PlayerPrefs::SetString(ProgressKeys::Token, UserService::Token);
   screen = OpenOnlineScreen();
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(RaceFinish::LastTop.size(), 2u);
@@ -187,6 +202,30 @@ TEST_F(OnlineLoopTest, TwoPlayersRaceTheWeekThroughTheGarageAndTheTopListRanksTh
   if (bobScore != annScore) {
     EXPECT_EQ(bobRun->position, bobScore > annScore ? 1 : 2);
   }
+
+  // Back in the garage, Bob watches Ann's run from the list: her track with the week's level
+  // scene, under the replay viewer; leaving it brings the online screen back.
+  Press(RaceFinish::Instance->transform()->FindDeep("ExitBtn")->gameObject());
+  ASSERT_TRUE(StepUntil([] { return UI_Online::Instance != nullptr; }, 60 * 20));
+  screen = UI_Online::Instance;
+  ASSERT_TRUE(StepNetwork([&] { return !screen->TopListLoading->activeSelf(); }))
+      << (heard.errors.empty() ? "no error" : heard.errors.back()) << "\n" << ServerLog();
+  StepUntilQuiet();
+  UI_Online_Line* annLine = nullptr;
+  for (const auto& line : screen->TopListItems)
+    if (line && line->UserId == ann.id) annLine = line.get();
+  ASSERT_NE(annLine, nullptr);
+  Press(annLine->View->gameObject());
+  ASSERT_TRUE(StepNetwork([] { return UIReplay::Instance != nullptr; }, 60 * 20)) << "the viewer never opened";
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Track_City");
+  EXPECT_TRUE(SceneManager::GetSceneByName(kLevelScene).IsValid()) << "the level's own scene is loaded too";
+  EXPECT_NE(GameObject::Find("Week_Props"), nullptr);
+  ASSERT_NE(RaceRecorder::Current(), nullptr);
+  EXPECT_EQ(RaceRecorder::Current()->Name, "Ann");
+  EXPECT_FALSE(std::filesystem::exists(secondPlayer_.path() / "Online")) << "the downloaded file is gone";
+  EXPECT_TRUE(RaceEnvironment::OpenOnline);
+  UIReplay::Instance->Exit();
+  EXPECT_TRUE(StepUntil([] { return UI_Online::Instance != nullptr; }, 60 * 20)) << "no online screen after watching";
 }
 
 }  // namespace
