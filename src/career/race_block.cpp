@@ -25,6 +25,12 @@ bool RaceBlock::Unlocked() const {
 }
 
 void RaceBlock::Start() {
+  if (LockEasy)
+    if (auto* button = GetComponent<Button>()) button->onClick.AddListener([this] { locked_ ? Reject() : EventBtn(); });
+  Refresh();
+}
+
+void RaceBlock::Refresh() {
   const bool e = ChallengeCompleted(Challenge_ID, 0);
   const bool n = ChallengeCompleted(Challenge_ID, 1);
   const bool h = ChallengeCompleted(Challenge_ID, 2);
@@ -34,10 +40,6 @@ void RaceBlock::Start() {
   if (GameObject* lock = LockEasy.get()) {
     locked_ = !Unlocked();
     lock->SetActive(locked_);
-    if (auto* button = GetComponent<Button>()) {
-      const bool locked = locked_;
-      button->onClick.AddListener([this, locked] { locked ? Reject() : EventBtn(); });
-    }
   }
   // Visual only: the stage panels enforce them.
   ShowIf(LockNormal, !e);

@@ -17,6 +17,9 @@ class RaceBlock : public platform::Component {
   platform::Ref<platform::GameObject> LockEasy, LockNormal, LockHard;
   platform::Ref<platform::GameObject> CupEasy, CupNormal, CupHard;
   void Start() override;
+  // Locks and cups again from `Challenge_ID`, `Blockers` and the completion keys, for a block
+  // whose race or progress changed while it was shown (the click reads the state it finds).
+  void Refresh();
 
   // The races of `Blockers` all have their Easy level complete (an empty list: yes).
   bool Unlocked() const;

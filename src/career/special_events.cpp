@@ -95,6 +95,7 @@ void SpecialEvents::SetUp() {
     own->onClick.RemoveAllListeners();
     own->onClick.persistent.clear();
   }
+  SetShown(WeekendRow.get(), false);
   if (now < first) {
     SetShown(ComingSoon.get(), true);
     for (const Ref<UI_Timer>& t : timer)
@@ -133,6 +134,7 @@ void SpecialEvents::SetUp() {
         else
           block->Blockers[0] = race - 1;
       }
+      block->Refresh();  // a resume in a new week or after a win while the screen is shown
     }
     if (Text* name = WeekendsName[static_cast<std::size_t>(d)].get()) {
       std::optional<RaceSetup> setup = GameEnvironment::GetRaceByIdx(race);
@@ -154,6 +156,7 @@ void SpecialEvents::SetUp() {
       name->text = setup ? setup->Title : "";
     }
   } else {
+    SetShown(WeekendRow.get(), true);
     for (int d = 0; d < 3; ++d) marks[static_cast<std::size_t>(d)] = Completed(RaceOfDay(5 + d), 2);
     if (own) own->onClick.AddListener([this] { ToCareerSpecial(); });
     if (Text* name = EventName.get()) name->text = GameEnvironment::LocalText(WeekendTitleKey);

@@ -31,6 +31,7 @@ class SpecialEvents : public platform::Component {
   std::vector<int> DayEvent;  // race numbers, seven a week, Monday first
   std::array<platform::Ref<RaceBlock>, 3> Weekends;
   std::array<platform::Ref<platform::Text>, 3> WeekendsName;
+  platform::Ref<platform::GameObject> WeekendRow;  // the chain's blocks, shown Friday to Sunday
   platform::Ref<platform::GameObject> Menu;           // hidden while a race's challenge panel is up
   platform::Ref<platform::GameObject> ChallengePref;  // none: the packaged "UI/ChallengePanel"
   platform::Ref<platform::GameObject> LoadingPref;

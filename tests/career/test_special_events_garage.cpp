@@ -8,6 +8,8 @@
 #include "career/super_sale.h"
 #include "content/garage/events_page.h"
 #include "core/game_environment.h"
+#include "core/progress_keys.h"
+#include "core/my_player_prefs.h"
 #include "core/ui_timer.h"
 #include "garage/garage_fixture.h"
 #include "garage/menu_manager.h"
@@ -102,6 +104,55 @@ TEST_F(EventsCardTest, BeforeTheFirstDayTheCardSaysComingSoon) {
   EXPECT_FALSE(ev->timer[0]->gameObject()->activeSelf());
   EXPECT_EQ(ev->TodayRace, 0);
   EXPECT_EQ(SuperSale::Instance, nullptr);  // a desktop player sells no sale car
+}
+
+// From Friday the card's button opens the career's special screen with the weekend chain, which
+// follows the clock and the wins while it is shown: a resume after the first race was won opens
+// the second, a resume in the next week shows that week's chain, and on a Monday the row is gone.
+TEST_F(EventsCardTest, TheWeekendChainIsOnTheSpecialScreenAndFollowsAResume) {
+  LocalTime::Set(*LocalTime::Parse("2017-12-08T18:00:00"));  // Friday of the first week
+  SceneManager::LoadScene("main_menu");
+  Step(3);
+  Press("Events_Button");
+  StepSeconds(1);
+  Press("Event_Button");
+  Step(2);
+  SpecialEvents* ev = SpecialEvents::Instance;
+  ASSERT_NE(ev, nullptr);
+  RaceBlock* second = ev->Weekends[1].get();
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(second->gameObject()->activeInHierarchy()) << "the weekend screen is open";
+  const std::vector<int> table = content::garage::ReadDayEvent();
+  EXPECT_TRUE(second->Locked());
+  EXPECT_TRUE(second->LockEasy->activeSelf());
+
+  MyPlayerPrefs::SetInt(ProgressKeys::ChallengeComplete(table[4], 0), 1);
+  ev->OnApplicationPause(false);
+  EXPECT_FALSE(second->Locked());
+  EXPECT_FALSE(second->LockEasy->activeSelf());
+  EXPECT_TRUE(ev->Weekends[0]->CupEasy->activeSelf());
+  // The special screen's league opens it.
+  second->GetComponent<Button>()->onClick.Invoke();
+  Step(2);
+  ASSERT_NE(ChallengeSetup::Instance, nullptr);
+  EXPECT_EQ(ChallengeSetup::Instance->Challenge_ID, table[5]);
+  ChallengeSetup::Instance->Exit();
+  Step(2);
+  EXPECT_TRUE(second->gameObject()->activeInHierarchy()) << "back on the special screen";
+
+  LocalTime::Set(*LocalTime::Parse("2017-12-15T18:00:00"));  // Friday of the second week
+  ev->OnApplicationPause(false);
+  for (int d = 0; d < 3; ++d) EXPECT_EQ(ev->Weekends[static_cast<std::size_t>(d)]->Challenge_ID, table[11 + d]);
+  EXPECT_TRUE(second->Locked()) << "the new week's first race is not won";
+  EXPECT_FALSE(ev->Weekends[0]->CupEasy->activeSelf());
+  // Its click is the reject, not the race.
+  second->GetComponent<Button>()->onClick.Invoke();
+  Step(2);
+  EXPECT_EQ(ChallengeSetup::Instance, nullptr);
+
+  LocalTime::Set(*LocalTime::Parse("2017-12-18T09:00:00"));  // Monday
+  ev->OnApplicationPause(false);
+  EXPECT_FALSE(ev->WeekendRow->activeSelf());
 }
 
 }  // namespace

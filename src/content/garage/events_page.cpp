@@ -43,43 +43,62 @@ UI_Timer* CountDown(const std::string& name, Transform* parent, Vector2 anchor, 
   return timer;
 }
 
-// The three weekend races, each waiting for the one before: the screen the weekend button of
-// the card leads to, hidden until the career's special-events screen opens it.
+// The three weekend races, each waiting for the one before: a row of race blocks on the
+// career's special screen, the screen the card's button opens from Friday to Sunday. The row
+// stands under the special tier's own races and shows on those days only.
 void BuildWeekendChain(SpecialEvents& events, Transform* newMenu) {
-  GameObject* panel = UIObject("Events_Weekend", newMenu);
-  RectOf(panel)->Stretch();
-  panel->AddComponent<Image>()->color = kPanel;
-  GarageText("Events_Weekend_Title", panel->transform(), "Events.Weekend", true, 30, {0.5f, 0.86f}, {900, 50}, kAccent);
+  Transform* grid = newMenu->Find("Career_Special/Races");
+  if (!grid) {
+    Log::Error("events: there is no career special screen to put the weekend chain on");
+    return;
+  }
+  int tierBlocks = 0;
+  for (int i = 0; i < grid->childCount(); ++i)
+    if (grid->GetChild(i)->gameObject()->GetComponent<RaceBlock>()) ++tierBlocks;
+  const float rows = static_cast<float>((tierBlocks + 2) / 3);
+  const Vector2 block{340, 130};
+  const float blocksY = 480 - 150 * rows - 40;
+  GameObject* row = UIObject("Events_Weekend", grid);
+  RectOf(row)->Stretch();
+  events.WeekendRow = row;
+  Text* title = GarageText("Events_Weekend_Title", row->transform(), "Events.Weekend", true, 24, {0.5f, 0.5f},
+                           {900, 36}, kAccent);
+  PlaceAt(title->gameObject(), {640, blocksY + 105}, {900, 36});
   for (int d = 0; d < 3; ++d) {
-    const std::string name = "Weekend_" + std::to_string(d + 1);
-    GameObject* block = UIObject(name, panel->transform());
-    PlaceAt(block, {290 + 350 * static_cast<float>(d), 360}, {320, 300});
-    block->AddComponent<Image>()->color = kButton;
-    block->AddComponent<Button>();
-    auto* rb = block->AddComponent<RaceBlock>();
+    GameObject* go = UIObject("Weekend_" + std::to_string(d + 1), row->transform());
+    PlaceAt(go, {640 + 360 * static_cast<float>(d - 1), blocksY}, block);
+    go->AddComponent<Image>()->color = Color(0.12f, 0.14f, 0.18f, 1);
+    go->AddComponent<Button>();
+    auto* rb = go->AddComponent<RaceBlock>();
     events.Weekends[static_cast<std::size_t>(d)] = rb;
-    GarageText("Day", block->transform(), "Events.Day" + std::to_string(5 + d), true, 18, {0.5f, 0.88f}, {300, 30},
-               kDim);
-    events.WeekendsName[static_cast<std::size_t>(d)] =
-        GarageText("Name", block->transform(), "", false, 22, {0.5f, 0.7f}, {300, 60});
+    Transform* t = go->transform();
+    PlaceAt(GarageText("Day", t, "Events.Day" + std::to_string(5 + d), true, 14, {0.5f, 0.5f}, {200, 20}, kDim)
+                ->gameObject(),
+            {block.x / 2, 112}, {200, 20});
+    Text* name = GarageText("Name", t, "", false, 20, {0.5f, 0.5f}, {block.x - 80, 32});
+    PlaceAt(name->gameObject(), {block.x / 2, 84}, {block.x - 80, 32});
+    name->fontStyle = FontStyle::Bold;
+    events.WeekendsName[static_cast<std::size_t>(d)] = name;
     const char* letters[] = {"E", "N", "H"};
     Ref<GameObject>* cups[] = {&rb->CupEasy, &rb->CupNormal, &rb->CupHard};
-    for (int level = 0; level < 3; ++level)
-      *cups[level] = MarkSlot(Str("Cup_", letters[level]), block->transform(),
-                              {0.25f + 0.25f * static_cast<float>(level), 0.4f}, letters[level]);
-    GameObject* lock = UIObject("LockEasy", block->transform());
+    for (int level = 0; level < 3; ++level) {
+      *cups[level] = MarkSlot(Str("Cup_", letters[level]), t, {0.5f, 0.5f}, letters[level], 32);
+      PlaceAt((*cups[level])->transform()->parent()->gameObject(),
+              {block.x / 2 + 44 * static_cast<float>(level - 1), 38}, {32, 32});
+    }
+    // Locked until the race before is won: shaded, with the padlock and the reason.
+    GameObject* lock = UIObject("Locked", t);
     RectOf(lock)->Stretch();
-    lock->AddComponent<Image>()->color = Color(0.1f, 0.1f, 0.12f, 0.85f);
-    GarageText("Locked", lock->transform(), "Events.Locked", true, 20, {0.5f, 0.15f}, {300, 40}, kDim);
+    auto* shade = lock->AddComponent<Image>();
+    shade->color = Color(0.06f, 0.07f, 0.09f, 0.75f);
+    shade->raycastTarget = false;
+    PlaceAt(LockMark(lock->transform(), {0.5f, 0.5f}), {block.x - 26, block.y - 26}, {26, 32});
+    PlaceAt(GarageText("Why", lock->transform(), "Events.Locked", true, 14, {0.5f, 0.5f}, {block.x - 60, 20}, kDim)
+                ->gameObject(),
+            {block.x / 2, 12}, {block.x - 60, 20});
     rb->LockEasy = lock;
   }
-  Button* back = GarageButton("Events_Weekend_Back", panel->transform(), {0.08f, 0.06f}, {170, 52}, "Garage.Back", true,
-                              nullptr, "");
-  back->isBackButton = true;
-  back->onClick.AddListener([p = Ref<GameObject>(panel)] {
-    if (GameObject* go = p.get()) go->SetActive(false);
-  });
-  panel->SetActive(false);
+  row->SetActive(false);
 }
 
 // The special car's two entries: the usual one (to the car shop) and, while the sale runs,
