@@ -28,7 +28,8 @@ GameObject* MarkAt(const std::string& name, Transform* parent, const std::string
   return t->gameObject();
 }
 
-// The screen covers the whole 1280x720 reference screen (the top bar hides while it is open):
+// The screen covers the 1280x720 reference screen under the top bar, whose account part hides
+// while it is open (the title and the money stay):
 // the top list on the left, the prize and Play on the right, Close where every back button is.
 const Vector2 kListCentre{440, 350}, kList{800, 460};
 const Vector2 kLine{770, 60};
@@ -54,7 +55,7 @@ UI_Online_Line* Line(Transform* list, int i) {
   line->Score = text("Score", 440, 130, 22, kButtonPrimary);
   const char* platforms[] = {"Online.Apple", "Online.Android", "Online.Other"};
   for (int p = 0; p < 3; ++p) {
-    GameObject* m = MarkAt("Platform_" + std::to_string(p), t, platforms[p], {548, y}, {64, 44});
+    GameObject* m = MarkAt("Platform_" + std::to_string(p), t, platforms[p], {546, y}, {80, 44}, 15);
     m->SetActive(false);
     line->Platform.push_back(Ref<GameObject>(m));
   }
