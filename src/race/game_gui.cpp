@@ -172,7 +172,10 @@ void GameGUI::Update() {
   ElapsetTime += Time::deltaTime();
   // Escape (the phone's back key) pauses; with the pause menu open it is the menu's back key,
   // and without a pause menu it resumes. A race held by a tutorial card waits for the card.
-  if (Input::GetKeyDown(KeyCode::Escape) && prepared_ && !finishScreen_.get()) {
+  // On a pad Start does the same, and B (the handbrake while driving) only leaves the pause.
+  const bool back = Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start) ||
+                    (Pause && Input::GetGamepadButtonDown(GamepadButton::B));
+  if (back && prepared_ && !finishScreen_.get()) {
     if (GameObject* menu = pauseMenu_.get())
       menu->SendMessage("Back");
     else if (!Pause || !PausePref.get())

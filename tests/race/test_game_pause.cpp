@@ -116,6 +116,32 @@ TEST_F(GamePauseTest, EscapeOpensTheDesktopMenuInARunningRaceAndClosesItAgain) {
   EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+// A pad pauses with Start and leaves the pause with Start or B; B alone never pauses (it is the
+// handbrake while driving).
+TEST_F(GamePauseTest, APadPausesWithStartAndResumesWithStartOrB) {
+  ASSERT_NO_FATAL_FAILURE(StartRunning());
+  Input::InjectGamepadConnected(true);
+  auto press = [&](GamepadButton b) {
+    Input::InjectGamepadButton(b, true);
+    Step();
+    Input::InjectGamepadButton(b, false);
+    Step();
+  };
+  press(GamepadButton::B);
+  EXPECT_FALSE(MenuOpen());
+  EXPECT_FALSE(GameGUI::Pause);
+  for (GamepadButton resume : {GamepadButton::Start, GamepadButton::B}) {
+    press(GamepadButton::Start);
+    ASSERT_TRUE(MenuOpen());
+    EXPECT_TRUE(GameGUI::Pause);
+    press(resume);
+    EXPECT_FALSE(MenuOpen()) << static_cast<int>(resume);
+    EXPECT_FALSE(GameGUI::Pause);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+  }
+  Input::InjectGamepadConnected(false);
+}
+
 TEST_F(GamePauseTest, ThePhoneMenuShowsTheStoredFrameRateAndQuality) {
   ASSERT_NO_FATAL_FAILURE(OpenPhoneRace());
   struct Case {
