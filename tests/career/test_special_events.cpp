@@ -125,13 +125,14 @@ TEST_F(SpecialEventsTest, DayIndexFollowsTheRotationFromItsFirstMonday) {
   }
 }
 
-// The change weeks of summer time: the clock runs through the change night on its own, and the
-// week and the day still turn at the wall clock's midnight, the count-down in real time to it.
+// The change weeks of summer time: the count-down to midnight runs in real time, and the week
+// and the day still turn at the wall clock's midnight.
 TEST_F(SpecialEventsTest, WeekAndDayTurnAtTheWallMidnightAfterAClockChange) {
   slipangle_test::TimeZoneGuard zone(slipangle_test::kCentralEurope);
+  const std::int64_t minute = 60 * LocalTime::kTicksPerSecond;
   struct Case {
-    const char* sunday;       // 01:30, before the change
-    int realMinutesToLate;    // to 23:59 that Sunday
+    const char* sunday;     // 01:30, before the change
+    int realMinutesToLate;  // to 23:59 that Sunday
     int sundayWeek, mondayWeek, mondayRace;
   };
   const Case cases[] = {
@@ -143,18 +144,23 @@ TEST_F(SpecialEventsTest, WeekAndDayTurnAtTheWallMidnightAfterAClockChange) {
     content::RegisterContent();
     SpecialEvents* ev = Events(c.sunday);
     EXPECT_EQ(ev->CurrentWeek, c.sundayWeek) << c.sunday;
+    EXPECT_NEAR(static_cast<double>(ev->timer[0]->Remaining()), static_cast<double>((c.realMinutesToLate + 1) * minute),
+                1e7)
+        << c.sunday;
+
+    // Back from the background that many real minutes later: a minute to midnight.
     const std::int64_t sunday = LocalTime::StartOfDay(At(c.sunday));
-    const std::int64_t minute = 60 * LocalTime::kTicksPerSecond;
-    frameTime = 60;  // a minute a frame
-    Step(c.realMinutesToLate);
-    frameTime = kFrame;
+    LocalTime::Set(LocalTime::AfterReal(c.realMinutesToLate * minute));
     ASSERT_EQ(LocalTime::IsoText(LocalTime::NowTicks()), LocalTime::IsoText(sunday + LocalTime::kTicksPerDay - minute));
     ev->OnApplicationPause(false);
     EXPECT_EQ(ev->CurrentWeek, c.sundayWeek) << c.sunday;
     EXPECT_EQ(ev->TodayRace, 0) << c.sunday;  // the weekend
+    Step();
     EXPECT_NEAR(static_cast<double>(ev->timer[0]->Remaining()), static_cast<double>(minute), 1e7) << c.sunday;
 
+    frameTime = 1;
     StepSeconds(60);
+    frameTime = kFrame;
     ev->OnApplicationPause(false);
     EXPECT_EQ(LocalTime::Now().dayOfWeek(), 1) << c.sunday;
     EXPECT_EQ(ev->CurrentWeek, c.mondayWeek) << c.sunday;
