@@ -58,8 +58,6 @@ constexpr std::int64_t kSecondsPerDay = 86'400;
 // Seconds from 0001-01-01 00:00 to 1970-01-01 00:00.
 constexpr std::int64_t kUnixEpochSeconds = DaysFromCivil(1970, 1, 1) * kSecondsPerDay;
 
-// Real moments are kept as Unix ticks: 100 ns since 1970-01-01 00:00 UTC.
-
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   const std::int64_t q = a / b;
   return a % b < 0 ? q - 1 : q;
@@ -119,6 +117,7 @@ RealSecond RealSecondOf(std::int64_t wallSecond) {
   return {hi, false};
 }
 
+// Real moments are kept as Unix ticks: 100 ns since 1970-01-01 00:00 UTC.
 std::int64_t InstantOf(std::int64_t wallTicks) {
   const std::int64_t wallSecond = FloorDiv(wallTicks, kTicksPerSecond);
   const RealSecond real = RealSecondOf(wallSecond);
@@ -127,6 +126,7 @@ std::int64_t InstantOf(std::int64_t wallTicks) {
   return real.unixSeconds * kTicksPerSecond + fraction;
 }
 
+// What the wall clock reads at a real moment (0 where the system cannot say).
 std::int64_t WallTicksOf(std::int64_t instant) {
   const std::int64_t unixSecond = FloorDiv(instant, kTicksPerSecond);
   const std::optional<std::int64_t> wall = WallSecondAt(unixSecond);
