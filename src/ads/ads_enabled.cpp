@@ -35,7 +35,7 @@ void ADS_Enabled::Start() {
 void ADS_Enabled::OnEnable() {
   adsCount = MyPlayerPrefs::GetInt(ProgressKeys::AdsShowCount, 0);
   NextTime = StoredNextTime();
-  const bool waiting = NextTime > LocalTime::NowTicks();
+  const bool waiting = LocalTime::RealUntil(NextTime) > 0;
   if (GameObject* block = Block.get()) block->SetActive(waiting);
   if (waiting) StartSequence(Tick());
 }
@@ -44,7 +44,7 @@ void ADS_Enabled::OnDisable() { StopAllSequences(); }
 
 Sequence ADS_Enabled::Tick() {
   for (;;) {
-    const std::int64_t remaining = NextTime - LocalTime::NowTicks();
+    const std::int64_t remaining = LocalTime::RealUntil(NextTime);
     if (remaining / LocalTime::kTicksPerSecond <= 0) {
       MyPlayerPrefs::SetString(ProgressKeys::NextShowAds, "0");
       RefreshAll();
@@ -69,12 +69,12 @@ void ADS_Enabled::ShowAds() {
   const AdsShowPlane* plan = GameEnvironment::AdsPlane();
   const int length = plan ? static_cast<int>(plan->List.size()) : 0;
   int n = MyPlayerPrefs::GetInt(ProgressKeys::AdsShowCount, 0) + 1;
-  const std::int64_t now = LocalTime::NowTicks();
   std::int64_t next;
   if (n >= 0 && n < length) {
-    next = now + static_cast<std::int64_t>(plan->List[static_cast<std::size_t>(n)].Time) * 60 * LocalTime::kTicksPerSecond;
+    next = LocalTime::AfterReal(static_cast<std::int64_t>(plan->List[static_cast<std::size_t>(n)].Time) * 60 *
+                                LocalTime::kTicksPerSecond);
   } else {
-    next = LocalTime::StartOfDay(now) + LocalTime::kTicksPerDay;
+    next = LocalTime::StartOfDay(LocalTime::NowTicks()) + LocalTime::kTicksPerDay;
     n = 0;
   }
   MyPlayerPrefs::SetString(ProgressKeys::NextShowAds, std::to_string(next));

@@ -35,7 +35,7 @@ void SuperSale::Start() {
   for (const Ref<UI_Timer>& t : Timers)
     if (UI_Timer* ut = t.get()) ut->noStart = true;
   CheckSale();
-  if (LocalTime::NowTicks() < SaleEndTicks())
+  if (LocalTime::RealUntil(SaleEndTicks()) > 0)
     SaleStarted();
   else
     SaleEnded();
@@ -73,7 +73,7 @@ void SuperSale::CheckSale(int id, int hour) {
 }
 
 void SuperSale::StartSale(int hour) {
-  const std::int64_t end = LocalTime::NowTicks() + static_cast<std::int64_t>(hour) * 3600 * LocalTime::kTicksPerSecond;
+  const std::int64_t end = LocalTime::AfterReal(static_cast<std::int64_t>(hour) * 3600 * LocalTime::kTicksPerSecond);
   MyPlayerPrefs::SetString(ProgressKeys::SaleEnd, std::to_string(end));
   SaleStarted();
 }

@@ -63,10 +63,9 @@ void UI_Timer::Start() {
 void UI_Timer::Begin() {
   if (ZeroTime.empty()) ZeroTime = sec ? "00:00:00" : "00:00";
   SetText(TimeString, ZeroTime);
-  const std::int64_t now = LocalTime::NowTicks();
-  endTicks_ = now + (static_cast<std::int64_t>(Hours) * 3600 + static_cast<std::int64_t>(Minutes) * 60 + Seconds) *
-                        LocalTime::kTicksPerSecond;
-  remaining_ = endTicks_ - now;
+  remaining_ = (static_cast<std::int64_t>(Hours) * 3600 + static_cast<std::int64_t>(Minutes) * 60 + Seconds) *
+               LocalTime::kTicksPerSecond;
+  endTicks_ = LocalTime::AfterReal(remaining_);
   ShowTime();
   StartBlink();
 }
@@ -80,7 +79,7 @@ void UI_Timer::StartBlink() {
 
 void UI_Timer::Update() {
   if (Stop) return;
-  remaining_ = endTicks_ - LocalTime::NowTicks();
+  remaining_ = LocalTime::RealUntil(endTicks_);
   ShowTime();
   if (remaining_ <= 0) End();
 }

@@ -1,5 +1,6 @@
 #include "platform/local_time.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -14,8 +15,8 @@ namespace {
 
 struct Override {
   bool set = false;
-  std::int64_t ticks = 0;  // what the clock read when set
-  double realAtSet = 0;    // the engine's real time then
+  std::int64_t instant = 0;  // the real moment the clock was set to, in Unix ticks
+  double realAtSet = 0;      // the engine's real time then
 };
 Override& O() {
   static Override o;
@@ -24,7 +25,7 @@ Override& O() {
 SA_STATIC_RESET(LocalTime, [] { O() = {}; });
 
 // Days between 0001-01-01 and the given proleptic Gregorian date.
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+constexpr std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
   y -= m <= 2;
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
   const std::int64_t yoe = y - era * 400;
@@ -52,11 +53,98 @@ int DaysInMonth(int y, int m) {
   return m == 2 && leap ? 29 : days[m - 1];
 }
 
-std::int64_t SystemNowTicks() {
+constexpr std::int64_t kTicksPerSecond = LocalTime::kTicksPerSecond;
+constexpr std::int64_t kSecondsPerDay = 86'400;
+// Seconds from 0001-01-01 00:00 to 1970-01-01 00:00.
+constexpr std::int64_t kUnixEpochSeconds = DaysFromCivil(1970, 1, 1) * kSecondsPerDay;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return a % b < 0 ? q - 1 : q;
+}
+
+// The wall-clock second (since 0001-01-01 local) the system's time zone shows at a Unix second.
+std::optional<std::int64_t> WallSecondAt(std::int64_t unixSeconds) {
+  const std::time_t seconds = static_cast<std::time_t>(unixSeconds);
+  std::tm local{};
+  if (!localtime_r(&seconds, &local)) return std::nullopt;
+  CivilTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.day = local.tm_mday;
+  t.hour = local.tm_hour;
+  t.minute = local.tm_min;
+  t.second = local.tm_sec;
+  return LocalTime::ToTicks(t) / kTicksPerSecond;
+}
+
+// How far the wall clock is ahead of UTC at a Unix second (0 where the system cannot say).
+std::int64_t OffsetAt(std::int64_t unixSeconds) {
+  const std::optional<std::int64_t> wall = WallSecondAt(unixSeconds);
+  return wall ? *wall - kUnixEpochSeconds - unixSeconds : 0;
+}
+
+struct RealSecond {
+  std::int64_t unixSeconds = 0;
+  bool shown = true;  // false: the clock skips this wall second
+};
+
+// The real second a wall second stands for. The offsets a day either side bracket any clock
+// change near it: a second shown under both is shown twice and the first showing counts; a
+// second shown under neither is skipped and stands for the instant the clock jumps. Either way a
+// later wall second is never an earlier real one.
+RealSecond RealSecondOf(std::int64_t wallSecond) {
+  const std::int64_t asUtc = wallSecond - kUnixEpochSeconds;
+  const std::int64_t offsets[] = {OffsetAt(asUtc - kSecondsPerDay), OffsetAt(asUtc + kSecondsPerDay)};
+  std::optional<std::int64_t> first;
+  for (std::int64_t offset : offsets) {
+    const std::int64_t candidate = asUtc - offset;
+    if (OffsetAt(candidate) == offset && (!first || candidate < *first)) first = candidate;
+  }
+  if (first) return {*first, true};
+  // In the gap: find the first real second after the jump between the two readings.
+  std::int64_t lo = std::min(asUtc - offsets[0], asUtc - offsets[1]);
+  std::int64_t hi = std::max(asUtc - offsets[0], asUtc - offsets[1]);
+  const std::int64_t offsetBefore = OffsetAt(lo);
+  if (OffsetAt(hi) == offsetBefore) return {hi, false};
+  while (hi - lo > 1) {
+    const std::int64_t mid = lo + (hi - lo) / 2;
+    if (OffsetAt(mid) == offsetBefore)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return {hi, false};
+}
+
+// Real moments are kept as Unix ticks: 100 ns since 1970-01-01 00:00 UTC.
+std::int64_t InstantOf(std::int64_t wallTicks) {
+  const std::int64_t wallSecond = FloorDiv(wallTicks, kTicksPerSecond);
+  const RealSecond real = RealSecondOf(wallSecond);
+  // A skipped moment is the jump itself, whatever its fraction of a second.
+  const std::int64_t fraction = real.shown ? wallTicks - wallSecond * kTicksPerSecond : 0;
+  return real.unixSeconds * kTicksPerSecond + fraction;
+}
+
+// What the wall clock reads at a real moment (0 where the system cannot say).
+std::int64_t WallTicksOf(std::int64_t instant) {
+  const std::int64_t unixSecond = FloorDiv(instant, kTicksPerSecond);
+  const std::optional<std::int64_t> wall = WallSecondAt(unixSecond);
+  if (!wall) return 0;
+  return *wall * kTicksPerSecond + (instant - unixSecond * kTicksPerSecond);
+}
+
+std::int64_t SystemInstant() {
   const auto now = std::chrono::system_clock::now();
   const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
-  const std::int64_t seconds = micros / 1'000'000;
-  return LocalTime::FromUnixSeconds(seconds) + (micros - seconds * 1'000'000) * 10;
+  return static_cast<std::int64_t>(micros) * 10;
+}
+
+std::int64_t NowInstant() {
+  const Override& o = O();
+  if (!o.set) return SystemInstant();
+  const double elapsed = Time::realtimeSinceStartupAsDouble() - o.realAtSet;
+  return o.instant + static_cast<std::int64_t>(elapsed * kTicksPerSecond);
 }
 
 }  // namespace
@@ -68,17 +156,8 @@ int CivilTime::dayOfWeek() const {
 }
 
 std::int64_t LocalTime::FromUnixSeconds(std::int64_t unixSeconds) {
-  const std::time_t seconds = static_cast<std::time_t>(unixSeconds);
-  std::tm local{};
-  if (!localtime_r(&seconds, &local)) return 0;
-  CivilTime t;
-  t.year = local.tm_year + 1900;
-  t.month = local.tm_mon + 1;
-  t.day = local.tm_mday;
-  t.hour = local.tm_hour;
-  t.minute = local.tm_min;
-  t.second = local.tm_sec;
-  return ToTicks(t);
+  const std::optional<std::int64_t> wall = WallSecondAt(unixSeconds);
+  return wall ? *wall * kTicksPerSecond : 0;
 }
 
 std::int64_t LocalTime::ToTicks(const CivilTime& t) {
@@ -117,16 +196,26 @@ std::int64_t LocalTime::StartOfDay(std::int64_t ticks) {
   return ticks - r;
 }
 
-std::int64_t LocalTime::NowTicks() {
-  const Override& o = O();
-  if (!o.set) return SystemNowTicks();
-  const double elapsed = Time::realtimeSinceStartup() - o.realAtSet;
-  return o.ticks + static_cast<std::int64_t>(elapsed * kTicksPerSecond);
-}
+std::int64_t LocalTime::NowTicks() { return WallTicksOf(NowInstant()); }
 
-void LocalTime::Set(std::int64_t ticks) { O() = {true, ticks, Time::realtimeSinceStartup()}; }
+void LocalTime::Set(std::int64_t ticks) {
+  tzset();  // the zone as the environment names it now
+  O() = {true, InstantOf(ticks), Time::realtimeSinceStartupAsDouble()};
+}
 void LocalTime::Reset() { O() = {}; }
 bool LocalTime::overridden() { return O().set; }
+
+std::int64_t LocalTime::RealSpan(std::int64_t fromTicks, std::int64_t toTicks) {
+  return InstantOf(toTicks) - InstantOf(fromTicks);
+}
+
+std::int64_t LocalTime::AddReal(std::int64_t ticks, std::int64_t realTicks) {
+  return WallTicksOf(InstantOf(ticks) + realTicks);
+}
+
+std::int64_t LocalTime::RealUntil(std::int64_t ticks) { return InstantOf(ticks) - NowInstant(); }
+
+std::int64_t LocalTime::AfterReal(std::int64_t realTicks) { return WallTicksOf(NowInstant() + realTicks); }
 
 std::optional<std::int64_t> LocalTime::Parse(const std::string& text) {
   CivilTime t;

@@ -4,6 +4,15 @@
 //
 // One clock for every component that reads the date: tests and `--now` set it, after which it
 // runs on from there with the engine's real time (so a fixed-step test moves it frame by frame).
+// It follows the system's time zone (`TZ` honoured), clock changes included: set to 01:59:30 on
+// the night the clock goes forward, a real minute later it reads 03:00:30.
+//
+// Wall ticks are not real time: a wall day across a clock change lasts 23 or 25 hours. How long
+// until a moment, or the moment some hours from now, goes through RealSpan / RealUntil /
+// AddReal / AfterReal; calendar rules (days, weeks, midnight) stay on the wall ticks.
+// A wall moment the clock skips (the lost hour in spring) stands for the instant of the jump; one
+// it shows twice (the repeated hour in autumn) for its first showing. So real time never runs
+// backwards between a wall moment and a later one.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +37,16 @@ class LocalTime {
   static void Set(std::int64_t ticks);
   static void Reset();
   static bool overridden();
+
+  // Real time between two wall moments, as ticks (the plain difference unless a clock change
+  // lies between; sub-second parts kept).
+  static std::int64_t RealSpan(std::int64_t fromTicks, std::int64_t toTicks);
+  // The wall moment `realTicks` of real time after the wall moment `ticks`.
+  static std::int64_t AddReal(std::int64_t ticks, std::int64_t realTicks);
+  // Real time from now to the wall moment `ticks` (negative once it has passed).
+  static std::int64_t RealUntil(std::int64_t ticks);
+  // The wall moment `realTicks` of real time from now.
+  static std::int64_t AfterReal(std::int64_t realTicks);
 
   // The local ticks of a moment given in seconds since 1970-01-01 00:00 UTC (0 when the system
   // cannot convert it).

@@ -21,6 +21,7 @@ double Time::timeAsDouble() { return T().time; }
 float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
 double Time::unscaledTimeAsDouble() { return T().unscaledTime; }
 float Time::realtimeSinceStartup() { return static_cast<float>(T().realtimeSinceStartup); }
+double Time::realtimeSinceStartupAsDouble() { return T().realtimeSinceStartup; }
 long long Time::frameCount() { return T().frameCount; }
 float Time::timeScale() { return static_cast<float>(T().timeScale); }
 void Time::set_timeScale(float scale) { T().timeScale = std::max(0.0f, scale); }

@@ -24,6 +24,7 @@ class Time {
   static float unscaledTime();
   static double unscaledTimeAsDouble();
   static float realtimeSinceStartup();
+  static double realtimeSinceStartupAsDouble();
   static long long frameCount();
   static float timeScale();
   static void set_timeScale(float scale);

@@ -24,6 +24,7 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 #include "support/engine_fixture.h"
+#include "support/time_zone_guard.h"
 
 using namespace platform;
 
@@ -180,14 +181,40 @@ TEST_F(AdsTest, TheTimerBlockShowsWhileTheNextOfferLiesAhead) {
   GameObject* block = button->transform()->Find("Block")->gameObject();
   Step();
   EXPECT_TRUE(block->activeSelf());
-  StepSeconds(30.5);
-  EXPECT_EQ(block->transform()->Find("Timer")->gameObject()->GetComponent<Text>()->text, "00:00:59");
+  StepSeconds(30.5);  // the last tick came at 30 s: a minute to go
+  EXPECT_EQ(block->transform()->Find("Timer")->gameObject()->GetComponent<Text>()->text, "00:01:00");
   StepSeconds(62);
   EXPECT_FALSE(block->activeSelf());
   EXPECT_EQ(MyPlayerPrefs::GetString(ProgressKeys::NextShowAds, ""), "0");
   // The reward label shows the current entry's credits.
   const std::string label = button->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text;
   EXPECT_NE(label.find("100000"), std::string::npos) << label;
+}
+
+// On the night the clock goes forward the wait is counted in real minutes, both the one the plan
+// sets and the one the button counts down.
+TEST_F(AdsTest, AcrossTheClockChangeTheWaitIsRealMinutes) {
+  slipangle_test::TimeZoneGuard zone(slipangle_test::kCentralEurope);
+  GameEnvironment::Init();
+  LocalTime::Set(LocalTime::ToTicks({2027, 3, 28, 1, 58, 0}));
+  const AdsShowPlane* plan = GameEnvironment::AdsPlane();
+  ASSERT_NE(plan, nullptr);
+  ASSERT_GE(plan->List.size(), 2u);
+  MyPlayerPrefs::SetInt(ProgressKeys::AdsShowCount, 0);
+  ADS_Enabled::ShowAds();
+  const std::int64_t next = *LocalTime::ParseTicks(MyPlayerPrefs::GetString(ProgressKeys::NextShowAds, ""));
+  EXPECT_EQ(next, LocalTime::AddReal(LocalTime::ToTicks({2027, 3, 28, 1, 58, 0}), plan->List[1].Time * kMinute));
+  EXPECT_EQ(LocalTime::ToCivil(next).hour, 3);
+
+  MyPlayerPrefs::SetString(ProgressKeys::NextShowAds, std::to_string(LocalTime::ToTicks({2027, 3, 28, 3, 1, 0})));
+  GameObject* canvas = content::ui::MakeCanvas("Canvas", nullptr);
+  GameObject* button = content::AddCreditAdvertButton(canvas->transform(), {0.5f, 0.5f});
+  GameObject* block = button->transform()->Find("Block")->gameObject();
+  Step();
+  EXPECT_TRUE(block->activeSelf());
+  EXPECT_EQ(block->transform()->Find("Timer")->gameObject()->GetComponent<Text>()->text, "00:03:00");
+  StepSeconds(181);
+  EXPECT_FALSE(block->activeSelf());
 }
 
 TEST_F(AdsTest, PublisherButtonsAskTheHostAndHideOnMinusOne) {

@@ -16,6 +16,7 @@
 #include "platform/local_time.h"
 #include "platform/prefs.h"
 #include "platform/ui/ui.h"
+#include "support/time_zone_guard.h"
 
 using namespace platform;
 
@@ -121,6 +122,50 @@ TEST_F(SpecialEventsTest, DayIndexFollowsTheRotationFromItsFirstMonday) {
     if (c.week != 0) {  // the count-down runs to the next midnight
       EXPECT_EQ(ev->timer[0]->EndTime(), LocalTime::StartOfDay(At(c.now)) + LocalTime::kTicksPerDay) << c.now;
     }
+  }
+}
+
+// The change weeks of summer time: the count-down to midnight runs in real time, and the week
+// and the day still turn at the wall clock's midnight.
+TEST_F(SpecialEventsTest, WeekAndDayTurnAtTheWallMidnightAfterAClockChange) {
+  slipangle_test::TimeZoneGuard zone(slipangle_test::kCentralEurope);
+  const std::int64_t minute = 60 * LocalTime::kTicksPerSecond;
+  struct Case {
+    const char* sunday;     // 01:30, before the change
+    int realMinutesToLate;  // to 23:59 that Sunday
+    int sundayWeek, mondayWeek, mondayRace;
+  };
+  const Case cases[] = {
+      {"2027-03-28T01:30:00", 21 * 60 + 29, 2, 3, 17},  // an hour short
+      {"2027-10-31T01:30:00", 23 * 60 + 29, 1, 2, 8},   // an hour long
+  };
+  for (const Case& c : cases) {
+    RestartEngine();
+    content::RegisterContent();
+    SpecialEvents* ev = Events(c.sunday);
+    EXPECT_EQ(ev->CurrentWeek, c.sundayWeek) << c.sunday;
+    EXPECT_NEAR(static_cast<double>(ev->timer[0]->Remaining()), static_cast<double>((c.realMinutesToLate + 1) * minute),
+                1e7)
+        << c.sunday;
+
+    // Back from the background that many real minutes later: a minute to midnight.
+    const std::int64_t sunday = LocalTime::StartOfDay(At(c.sunday));
+    LocalTime::Set(LocalTime::AfterReal(c.realMinutesToLate * minute));
+    ASSERT_EQ(LocalTime::IsoText(LocalTime::NowTicks()), LocalTime::IsoText(sunday + LocalTime::kTicksPerDay - minute));
+    ev->OnApplicationPause(false);
+    EXPECT_EQ(ev->CurrentWeek, c.sundayWeek) << c.sunday;
+    EXPECT_EQ(ev->TodayRace, 0) << c.sunday;  // the weekend
+    Step();
+    EXPECT_NEAR(static_cast<double>(ev->timer[0]->Remaining()), static_cast<double>(minute), 1e7) << c.sunday;
+
+    frameTime = 1;
+    StepSeconds(60);
+    frameTime = kFrame;
+    ev->OnApplicationPause(false);
+    EXPECT_EQ(LocalTime::Now().dayOfWeek(), 1) << c.sunday;
+    EXPECT_EQ(ev->CurrentWeek, c.mondayWeek) << c.sunday;
+    EXPECT_EQ(ev->TodayRace, c.mondayRace) << c.sunday;
+    EXPECT_EQ(ev->timer[0]->EndTime(), sunday + 2 * LocalTime::kTicksPerDay) << c.sunday;
   }
 }
 
@@ -272,6 +317,19 @@ TEST_F(SuperSaleTest, WinningRaceEightOnEasyStartsATwelveHourSaleOnce) {
   EXPECT_FALSE(entry->activeSelf());
   EXPECT_TRUE(item->activeSelf());
   EXPECT_FALSE(SuperSale::Instance->Timers[0]->gameObject()->activeSelf());
+}
+
+// Twelve hours from Saturday 20:00 on the night the clock goes forward end at 09:00 on the wall.
+TEST_F(SuperSaleTest, TheSaleLastsItsRealHoursAcrossTheClockChange) {
+  slipangle_test::TimeZoneGuard zone(slipangle_test::kCentralEurope);
+  LocalTime::Set(At("2027-03-27T20:00:00"));
+  Win(8, 0);
+  ASSERT_NE(Sale(), nullptr);
+  EXPECT_NEAR(static_cast<double>(SuperSale::SaleEndTicks()), static_cast<double>(At("2027-03-28T09:00:00")), 1e7);
+  Restart();
+  LocalTime::Set(At("2027-03-28T08:59:00"));
+  Sale();
+  EXPECT_TRUE(OnSale());
 }
 
 TEST_F(SuperSaleTest, OwningTheCarOrRunningOffMobileStartsNoSale) {

@@ -6,6 +6,7 @@
 #include "platform/local_time.h"
 #include "platform/ui/graphic.h"
 #include "support/engine_fixture.h"
+#include "support/time_zone_guard.h"
 
 using namespace platform;
 
@@ -166,6 +167,44 @@ TEST_F(UiTimerTest, BlinkTogglesOnRealTimeAndShowsAllAtTheEnd) {
   EXPECT_TRUE(colon->activeSelf());
   StepSeconds(1.5);
   EXPECT_TRUE(colon->activeSelf());
+}
+
+// The week's end across the night the clock goes forward: 35 real hours from Saturday noon (36 on
+// the wall), so zero comes at Monday 00:00 on the wall, not an hour after.
+TEST_F(UiTimerTest, ACountDownToAWallMomentAcrossTheClockChangeEndsOnTime) {
+  slipangle_test::TimeZoneGuard zone(slipangle_test::kCentralEurope);
+  frameTime = 60;
+  LocalTime::Set(*LocalTime::Parse("2027-03-27T11:59:00"));  // the first frame brings noon
+  const std::int64_t monday = *LocalTime::Parse("2027-03-29T00:00:00");
+  UI_Timer* timer = MakeTimer();
+  timer->noStart = true;
+  timer->set_EndTime(monday);
+  timer->gameObject()->SetActive(true);
+  Step();
+  EXPECT_EQ(Shown(timer), "1 d 11:00:00");
+  StepSeconds(Span(0, 34, 59, 0) / kSecond);
+  EXPECT_EQ(LocalTime::IsoText(LocalTime::NowTicks()), "2027-03-28T23:59:00");
+  EXPECT_EQ(Shown(timer), "00:01:00");
+  EXPECT_FALSE(timer->Stop);
+  Step();
+  EXPECT_EQ(LocalTime::NowTicks(), monday);
+  EXPECT_TRUE(timer->Stop);
+}
+
+// A duration runs in real time: two hours from 01:30 on that night end at 04:30.
+TEST_F(UiTimerTest, ADurationAcrossTheClockChangeLastsItsRealLength) {
+  slipangle_test::TimeZoneGuard zone(slipangle_test::kCentralEurope);
+  frameTime = 60;
+  LocalTime::Set(*LocalTime::Parse("2027-03-28T01:29:00"));  // the first frame brings 01:30
+  UI_Timer* timer = MakeTimer();
+  timer->Hours = 2;
+  timer->gameObject()->SetActive(true);
+  Step();
+  EXPECT_EQ(timer->EndTime(), *LocalTime::Parse("2027-03-28T04:30:00"));
+  StepSeconds(60 * 60);
+  EXPECT_EQ(Shown(timer), "01:00:00");
+  StepSeconds(60 * 60);
+  EXPECT_TRUE(timer->Stop);
 }
 
 }  // namespace
