@@ -1,5 +1,6 @@
 #include "platform/audio/audio_source.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/log.h"
@@ -110,6 +111,11 @@ void AudioListener::OnDisable() {
 // ---- backends ----
 
 void NullAudioBackend::Advance(AudioMixer& mixer, double seconds) {
+  // A frame that stalls for longer plays this much, as a device's buffer would: sound is not
+  // caught up after the stall (a test frame of hours would otherwise mix hours of sound).
+  constexpr double kMaxSecondsPerFrame = 1.0;
+  if (!(seconds > 0)) return;
+  seconds = std::min(seconds, kMaxSecondsPerFrame);
   double want = seconds * kRate + carry_;
   int frames = static_cast<int>(std::floor(want));
   carry_ = want - frames;

@@ -50,6 +50,23 @@ TEST_F(AudioTest, SourceStopsAfterItsClipLength) {
   EXPECT_FALSE(s->isPlaying());
 }
 
+// A frame that stalls for hours (a test jumping the clock, a suspended machine) mixes one
+// second, as a device's buffer would, not hours of sound; sources still move on by it.
+TEST_F(AudioTest, AFrameOfHoursMixesOneSecond) {
+  AudioSource* beep = MakeSource(AudioSynth::Beep(440, 0.5f));
+  AudioSource* loop = MakeSource(AudioSynth::EngineLoop(0.25f));
+  loop->loop = true;
+  beep->Play();
+  loop->Play();
+  frameTime = 14 * 3600.0;
+  Step();
+  EXPECT_FALSE(beep->isPlaying());
+  EXPECT_TRUE(loop->isPlaying());
+  frameTime = kFrame;
+  Step();
+  EXPECT_TRUE(loop->isPlaying());
+}
+
 TEST_F(AudioTest, LoopingKeepsPlayingUntilStopped) {
   AudioSource* s = MakeSource(AudioSynth::EngineLoop(0.25f));
   s->loop = true;
