@@ -3,6 +3,7 @@
 // start, the league's restriction panel, and the main menu's switch.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -381,8 +382,8 @@ TEST_F(CareerTest, RestrictedRacesComeLastAndNoPrizeCarRaceHoldsUpTheCareer) {
           admitsOneOnSale = admitsOneOnSale || car.onSale;
         }
       EXPECT_TRUE(admitsOne) << r.race << " admits no car";
-      if (!admitsOneOnSale)
-        EXPECT_EQ(waitedFor.count(r.race), 0u) << r.race << " admits only prize cars, yet a race waits for it";
+      EXPECT_TRUE(admitsOneOnSale || !waitedFor.count(r.race))
+          << r.race << " admits only prize cars, yet a race waits for it";
     }
   }
 }
@@ -479,12 +480,12 @@ TEST_F(CareerTest, EveryTierPanelHoldsItsBlocksAboveTheBackButton) {
   ASSERT_NE(menu, nullptr);
   const std::vector<content::garage::CareerTier> tiers = content::garage::ReadCareerTiers();
   ASSERT_EQ(tiers.size(), 4u);
-  void (Main_Menu_Controller_New::*open[4])() = {
-      &Main_Menu_Controller_New::To_Career_Beginner, &Main_Menu_Controller_New::To_Career_Amateur,
-      &Main_Menu_Controller_New::To_Career_Professional, &Main_Menu_Controller_New::To_Career_Special};
+  const std::function<void()> open[4] = {[menu] { menu->To_Career_Beginner(); }, [menu] { menu->To_Career_Amateur(); },
+                                         [menu] { menu->To_Career_Professional(); },
+                                         [menu] { menu->To_Career_Special(); }};
   for (std::size_t t = 0; t < 4; ++t) {
     SCOPED_TRACE(tiers[t].name);
-    (menu->*open[t])();
+    open[t]();
     Step(2);
     leagueSetup* league = leagueSetup::Instance;
     ASSERT_NE(league, nullptr);
