@@ -3,6 +3,7 @@
 // start, the league's restriction panel, and the main menu's switch.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -16,6 +17,7 @@
 #include "garage/menu_manager.h"
 #include "online/ui_pnl_top.h"
 #include "platform/audio/audio_source.h"
+#include "platform/local_time.h"
 #include "platform/ui/ui.h"
 #include "race/race_catalogue.h"
 
@@ -28,6 +30,10 @@ void Complete(int race, int level) { MyPlayerPrefs::SetInt(ProgressKeys::Challen
 
 class CareerTest : public GarageTest {
  protected:
+  void TearDown() override {
+    LocalTime::Reset();
+    GarageTest::TearDown();
+  }
   void LoadGarage(int car = 0) {
     MyPlayerPrefs::SetInt(ProgressKeys::SelectedCarID, car);
     SceneManager::LoadScene("main_menu");
@@ -74,7 +80,7 @@ TEST_F(CareerTest, TheCareerButtonLeadsToTheTiersAndARaceStartsFromItsPanel) {
   GameObject* card = Find("Tier_Beginner");
   ASSERT_NE(card, nullptr);
   Text* progress = card->transform()->Find("Progress")->gameObject()->GetComponent<Text>();
-  EXPECT_EQ(progress->text, "0 / 5");
+  EXPECT_EQ(progress->text, "0 / 6");
   leagueSetup* league = OpenTier("Beginner");
   ASSERT_NE(league, nullptr);
   EXPECT_EQ(league->gameObject()->name(), "Career_Beginner");
@@ -340,6 +346,48 @@ TEST_F(CareerTest, TheTiersHoldEveryRaceAndEveryRaceCanBeReached) {
   EXPECT_EQ(content::garage::NextCareerRace(tiers), 2);
 }
 
+// Within a tier the open races come before the restricted ones, every race admits a car of the
+// catalogue, and a race that no car on sale may enter (only a prize or premium car) holds up no
+// other race: a player who has not won that car could go no further.
+TEST_F(CareerTest, RestrictedRacesComeLastAndNoPrizeCarRaceHoldsUpTheCareer) {
+  struct Car {
+    CarTraits traits;
+    bool onSale;  // sold in the garage or owned from the start
+  };
+  std::vector<Car> cars;
+  for (int id = 0; id < 100; ++id)
+    if (Resources::HasTemplate(GameManager::CarPath(id)))
+      if (const CarManager* cm = GameEnvironment::GetCarByIdx(id))
+        cars.push_back({cm->Traits(), cm->Default_Owned_State <= 1});
+  ASSERT_GE(cars.size(), 2u);
+  const std::vector<content::garage::CareerTier> tiers = content::garage::ReadCareerTiers();
+  std::set<int> waitedFor;
+  for (const auto& tier : tiers)
+    for (const auto& r : tier.races) waitedFor.insert(r.blockers.begin(), r.blockers.end());
+  for (const auto& tier : tiers) {
+    bool restrictedBefore = false;
+    for (const auto& r : tier.races) {
+      const std::optional<RaceSetup> race = GameEnvironment::GetRaceByIdx(r.race);
+      ASSERT_TRUE(race) << r.race;
+      const CarRestriction rule = CarRestriction::Of(*race);
+      const bool restricted = rule.OriginFilter != CarOrigin::Any || rule.AspirationFilter != Aspiration::Any ||
+                              rule.CarTypeFilter != CarType::Any || rule.CarEraFilter >= 0 ||
+                              !rule.CarIdFilters.empty();
+      EXPECT_FALSE(restrictedBefore && !restricted) << r.race << " is open to any car but follows a restricted race";
+      restrictedBefore = restrictedBefore || restricted;
+      bool admitsOne = false, admitsOneOnSale = false;
+      for (const Car& car : cars)
+        if (CarMeetsRestriction(rule, car.traits)) {
+          admitsOne = true;
+          admitsOneOnSale = admitsOneOnSale || car.onSale;
+        }
+      EXPECT_TRUE(admitsOne) << r.race << " admits no car";
+      EXPECT_TRUE(admitsOneOnSale || !waitedFor.count(r.race))
+          << r.race << " admits only prize cars, yet a race waits for it";
+    }
+  }
+}
+
 // The screens' parts lie apart: the career page keeps to the left of its screen (the special
 // event stands at its right), a tier's blocks form a grid, a block's title, cups and lock are
 // apart, and a challenge stage's texts and marks do not cover one another.
@@ -404,7 +452,7 @@ TEST_F(CareerTest, TheCareerScreensKeepTheirPartsApart) {
     EXPECT_GE(parts.size(), 4u) << child->gameObject()->name();
     ExpectApart(parts, child->gameObject()->name());
   }
-  EXPECT_EQ(blocks.size(), 5u);
+  EXPECT_EQ(blocks.size(), 6u);
   ExpectApart(blocks, "the beginner tier");
 
   ChallengeSetup* panel = OpenRace(1);
@@ -420,6 +468,44 @@ TEST_F(CareerTest, TheCareerScreensKeepTheirPartsApart) {
     ASSERT_EQ(prize.size(), 2u);
     EXPECT_TRUE(Apart(prize[0].second, prize[1].second)) << "the prize and its \" Cr.\"";
     ExpectApart(parts, stage->gameObject()->name());
+  }
+}
+
+// Every tier's blocks lie on its backdrop, apart from one another and from the Back button; on a
+// Friday the special tier also carries the weekend chain's row under its own blocks.
+TEST_F(CareerTest, EveryTierPanelHoldsItsBlocksAboveTheBackButton) {
+  LocalTime::Set(*LocalTime::Parse("2027-01-01T10:00:00"));  // a Friday
+  LoadGarage();
+  Main_Menu_Controller_New* menu = Main_Menu_Controller_New::Instance;
+  ASSERT_NE(menu, nullptr);
+  const std::vector<content::garage::CareerTier> tiers = content::garage::ReadCareerTiers();
+  ASSERT_EQ(tiers.size(), 4u);
+  const std::function<void()> open[4] = {[menu] { menu->To_Career_Beginner(); }, [menu] { menu->To_Career_Amateur(); },
+                                         [menu] { menu->To_Career_Professional(); },
+                                         [menu] { menu->To_Career_Special(); }};
+  for (std::size_t t = 0; t < 4; ++t) {
+    SCOPED_TRACE(tiers[t].name);
+    open[t]();
+    Step(2);
+    leagueSetup* league = leagueSetup::Instance;
+    ASSERT_NE(league, nullptr);
+    const Rect backdrop = ScreenRect(league->transform()->Find("Backdrop")->gameObject());
+    Placed parts = {{"Back", ScreenRect(league->transform()->Find("Races/Back")->gameObject())}};
+    std::size_t blocks = 0;
+    for (RaceBlock* block : league->Menu->GetComponentsInChildren<RaceBlock>()) {
+      const Rect r = ScreenRect(block->gameObject());
+      EXPECT_TRUE(backdrop.Contains(r.min()) && backdrop.Contains(r.max())) << block->gameObject()->name();
+      parts.push_back({block->gameObject()->name(), r});
+      ++blocks;
+    }
+    const bool special = tiers[t].name == "special";
+    EXPECT_EQ(blocks, tiers[t].races.size() + (special ? 3 : 0)) << "the weekend chain shows on a Friday";
+    if (special) {
+      Transform* title = league->transform()->Find("Races/Events_Weekend/Events_Weekend_Title");
+      ASSERT_NE(title, nullptr);
+      parts.push_back({"Events_Weekend_Title", ScreenRect(title->gameObject())});
+    }
+    ExpectApart(parts, tiers[t].name);
   }
 }
 
