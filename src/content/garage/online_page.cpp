@@ -105,7 +105,7 @@ GameObject* BuildScreen(Transform* holder) {
   screen->VerError->SetActive(false);
   // At the height and place of every garage screen's back button.
   Button* close = GarageButton("Close", t, {0.5f, 0.5f}, {170, 52}, "Online.Close", true, root, "BtnClose");
-  PlaceAt(close->gameObject(), {0.08f * 1280, 0.06f * 720}, {170, 52});
+  PlaceAt(close->gameObject(), {174, 66}, {170, 52});
   close->isBackButton = true;
   return root;
 }
