@@ -98,9 +98,9 @@ GameObject* BuildScreen(Transform* holder) {
   PlaceAt(play->gameObject(), {kPrizeX, 205}, {280, 70});
   screen->PlayBtn = Ref<GameObject>(play->gameObject());
   screen->Loading = Ref<GameObject>(MarkAt("Loading", t, "Online.Loading", {kPrizeX, 135}, {300, 40}));
-  screen->Error = Ref<GameObject>(MarkAt("Error", t, "Online.Error", {kListCentre.x + 100, 66}, {700, 40}));
+  screen->Error = Ref<GameObject>(MarkAt("Error", t, "Online.Error", {kListCentre.x + 200, 66}, {700, 40}));
   screen->VerError =
-      Ref<GameObject>(MarkAt("VerError", t, "Online.VersionError", {kListCentre.x + 100, 66}, {700, 40}));
+      Ref<GameObject>(MarkAt("VerError", t, "Online.VersionError", {kListCentre.x + 200, 66}, {700, 40}));
   screen->Error->SetActive(false);
   screen->VerError->SetActive(false);
   // At the height and place of every garage screen's back button.
