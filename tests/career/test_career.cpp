@@ -3,6 +3,7 @@
 // start, the league's restriction panel, and the main menu's switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -11,11 +12,13 @@
 #include "career/league_setup.h"
 #include "career/race_block.h"
 #include "content/garage/career_tiers.h"
+#include "content/garage/garage_style.h"
 #include "content/garage/events_page.h"
 #include "core/game_environment.h"
 #include "garage/garage_fixture.h"
 #include "garage/menu_manager.h"
 #include "online/ui_pnl_top.h"
+#include "platform/application.h"
 #include "platform/audio/audio_source.h"
 #include "platform/local_time.h"
 #include "platform/ui/ui.h"
@@ -507,6 +510,52 @@ TEST_F(CareerTest, EveryTierPanelHoldsItsBlocksAboveTheBackButton) {
     }
     ExpectApart(parts, tiers[t].name);
   }
+}
+
+// On screens of other shapes than 16:9 (a 19.5:9 phone, a 4:3 tablet, an ultra-wide monitor)
+// the career's pages stay whole on screen and under the top bar, and the strip's stops show
+// only their own back button although the screen shows more than one page's width.
+TEST_F(CareerTest, TheCareerFitsScreensOfOtherShapes) {
+  const int savedW = platform::Screen::width(), savedH = platform::Screen::height();
+  for (const auto& [w, h] : {std::pair{1280, 592}, std::pair{1024, 768}, std::pair{2560, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    LoadGarage();  // which applies the stored display settings: the shape comes after it
+    platform::Screen::SetResolution(w, h, false);
+    Step();
+    const float scale = std::min(w / 1280.0f, h / 720.0f);
+    const Rect usable = Rect::MinMax(0, 0, static_cast<float>(w), h - content::garage::kTopBarHeight * scale);
+    auto onScreen = [&](GameObject* go, const std::string& name) {
+      ASSERT_NE(go, nullptr) << name;
+      const Rect r = ScreenRect(go);
+      EXPECT_TRUE(r.xMin() >= -0.5f && r.xMax() <= usable.xMax() + 0.5f && r.yMin() >= -0.5f &&
+                  r.yMax() <= usable.yMax() + 0.5f)
+          << name << " at " << r.xMin() << "," << r.yMin() << " .. " << r.xMax() << "," << r.yMax();
+    };
+    RectTransform* strip = Menu_Manager::Instance->MainMenuObj.get();
+    strip->SetAnchoredPosition({Menu_Manager::kCarrerX, strip->anchoredPosition().y});
+    Step();
+    for (const char* name : {"Career_Title", "Tier_Beginner", "Tier_Special", "Career_Back"})
+      onScreen(GameObject::Find(std::string("Canvas/New_Menu/MainMenuObj/Career_Page/") + name), name);
+    onScreen(GameObject::Find("Canvas/New_Menu/MainMenuObj/Events_Card"), "Events_Card");
+    for (const auto& [x, own] : {std::pair{Menu_Manager::kCarrerX, "Career_Back"},
+                                 std::pair{Menu_Manager::kEventsX, "Events_Back"},
+                                 std::pair{Menu_Manager::kOnlineEventsX, "Back"}}) {
+      strip->SetAnchoredPosition({x, strip->anchoredPosition().y});
+      Step();
+      std::vector<std::string> shown;
+      for (Button* b : strip->GetComponentsInChildren<Button>())
+        if (b->isBackButton && !Apart(ScreenRect(b->gameObject()), Screen())) shown.push_back(b->gameObject()->name());
+      EXPECT_EQ(shown, std::vector<std::string>{own}) << "at the strip's x " << x;
+    }
+    strip->SetAnchoredPosition({Menu_Manager::kCarrerX, strip->anchoredPosition().y});
+    Step();
+    leagueSetup* league = OpenTier("Professional");
+    ASSERT_NE(league, nullptr);
+    for (Transform* child : league->Menu->transform()->children())
+      if (child->gameObject()->activeSelf()) onScreen(child->gameObject(), child->gameObject()->name());
+    onScreen(league->transform()->Find("Tier_Title")->gameObject(), "Tier_Title");
+  }
+  platform::Screen::SetResolution(savedW, savedH, false);
 }
 
 // At each stop of the strip the one back button on screen is that stop's: a press (or Escape)

@@ -285,7 +285,9 @@ TEST_F(OnlineGarageTest, AFullTopListKeepsTheScreensPartsApart) {
   const Rect whole = rectOf(screen->gameObject());
   const float px = whole.width / 1280;
   const Rect below = Rect::MinMax(whole.xMin(), whole.yMin(), whole.xMax(), whole.yMax() - 72 * px);
-  expectApartInside(shown(screen->transform(), {"VerError", "TopListLoading"}), below, "the online screen");
+  // The backdrop lies under everything, past the frame on a wide screen.
+  expectApartInside(shown(screen->transform(), {"VerError", "TopListLoading", "Backdrop"}), below,
+                    "the online screen");
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ void Block(const CareerRace& r, const RaceSetup& race, Transform* grid, Vector2 
 GameObject* TierPanel(const TierLook& look, const CareerTier* tier, Transform* newMenu, GameObject* controller,
                       const RaceList* list, int next) {
   GameObject* panel = UIObject(look.panel, newMenu);
-  RectOf(panel)->Stretch();
+  RectOf(panel)->Place({0.5f, 0.5f}, {1280, 720});  // the reference frame, centred
   auto* league = panel->AddComponent<leagueSetup>();
   // A backdrop the car does not show through, under the title and the grid.
   PlaceAt(GarageBox("Backdrop", panel->transform(), {0.5f, 0.5f}, {1160, 540}), {640, 370}, {1160, 540});

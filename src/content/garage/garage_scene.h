@@ -3,6 +3,7 @@
 // camera stations, the top bar with the money, and the nine panels under one canvas, switched by
 // `Menu_Manager` on the object "Menu_Manager" and served by `Menu_Buttons` on "Menu_Buttons".
 #include <string>
+#include <vector>
 
 #include "platform/gameobject.h"
 #include "platform/object.h"
@@ -27,6 +28,19 @@ class Turntable : public platform::Component {
  private:
   platform::Ref<platform::GameObject> car_;
   float carAngle_ = 0;  // the turn already given to `car_`
+};
+
+// The strip's pages each have a back button; a screen wider than the pages' frame would show a
+// neighbouring stop's button beside the page. Each is shown only while the strip is at its stop.
+class StripBackButtons : public platform::Component {
+ public:
+  SA_COMPONENT(StripBackButtons)
+  struct AtStop {
+    platform::Ref<platform::GameObject> button;
+    float stripX = 0;  // the strip's x at the button's stop
+  };
+  std::vector<AtStop> buttons;
+  void Update() override;
 };
 
 // Keeps a text on the name of the car standing in the showroom.

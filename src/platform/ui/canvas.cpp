@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/application.h"
@@ -16,13 +17,19 @@ float Canvas::ComputeScaleFactor(Vector2 screen, Vector2 reference, float match)
   return std::exp2(logW + (logH - logW) * match);
 }
 
+float Canvas::ComputeExpandScaleFactor(Vector2 screen, Vector2 reference) {
+  if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 float Canvas::scaleFactor() const {
   if (!isRootCanvas()) {
     if (Canvas* root = rootCanvas(); root && root != this) return root->scaleFactor();
   }
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
-  return ComputeScaleFactor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
-                            referenceResolution, matchWidthOrHeight);
+  const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  if (screenMatchMode == ScreenMatchMode::Expand) return ComputeExpandScaleFactor(screen, referenceResolution);
+  return ComputeScaleFactor(screen, referenceResolution, matchWidthOrHeight);
 }
 
 RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }

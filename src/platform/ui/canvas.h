@@ -11,12 +11,18 @@ class Canvas : public Component {
   SA_COMPONENT(Canvas)
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  // How a screen of another shape than the reference is met: by blending the width and height
+  // ratios, or by expanding the canvas so the whole reference rectangle always fits (the canvas
+  // is then at least the reference size in both directions; extra room on a wide or tall
+  // screen is on the sides or above and below).
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;  // every mode is drawn as an overlay
   int sortingOrder = 0;                                   // higher draws on top
   // The scaler.
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
   Vector2 referenceResolution{1280, 720};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0.0f;  // 0 follows the width, 1 the height, between: a log blend
   float constantScaleFactor = 1.0f;  // for ConstantPixelSize
   // The keyboard and pad cursor visits its widgets. A driving HUD's do not: there the arrows
@@ -27,6 +33,7 @@ class Canvas : public Component {
   float scaleFactor() const;
   // The scale factor for a screen size (the scaler's formula).
   static float ComputeScaleFactor(Vector2 screen, Vector2 reference, float match);
+  static float ComputeExpandScaleFactor(Vector2 screen, Vector2 reference);
   RectTransform* rectTransform() const;
   bool isRootCanvas() const;
   // The root canvas above (or this one).

@@ -82,6 +82,16 @@ TEST(CanvasScaler, BlendsWidthAndHeightLogarithmically) {
   EXPECT_FLOAT_EQ(Canvas::ComputeScaleFactor({0, 0}, ref, 0.0f), 1.0f);
 }
 
+// Expand fits the whole reference: a wide phone gets a taller-than-wide canvas of height 720,
+// a 4:3 tablet a canvas of width 1280.
+TEST(CanvasScaler, ExpandKeepsTheWholeReferenceOnScreen) {
+  const Vector2 ref{1280, 720};
+  EXPECT_FLOAT_EQ(Canvas::ComputeExpandScaleFactor({1280, 592}, ref), 592.0f / 720.0f);
+  EXPECT_FLOAT_EQ(Canvas::ComputeExpandScaleFactor({1024, 768}, ref), 0.8f);
+  EXPECT_FLOAT_EQ(Canvas::ComputeExpandScaleFactor({1920, 1080}, ref), 1.5f);
+  EXPECT_FLOAT_EQ(Canvas::ComputeExpandScaleFactor({0, 592}, ref), 1.0f);
+}
+
 TEST_F(UITest, NestedRectsUseTheParentRectangle) {
   GameObject* canvas = MakeCanvas();
   GameObject* panel = MakeUI("Panel", canvas);
