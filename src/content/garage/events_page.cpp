@@ -127,7 +127,9 @@ void BuildSaleEntries(Transform* card, GameObject* menuManager) {
 }
 
 void BuildBanner(GameObject& root) {
-  root.AddComponent<Canvas>()->sortingOrder = 55;
+  auto* canvas = root.AddComponent<Canvas>();
+  canvas->sortingOrder = 55;
+  canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;  // the whole box on a phone too
   root.AddComponent<CanvasGroup>();
   auto* anim = root.AddComponent<Animator>();
   anim->SetBool("show", true);

@@ -48,7 +48,9 @@ void BuildDot(GameObject& root, const Color& color, Vector2 corner) {
 
 // The notice of a won item: a dimmed screen, the title and the item's picture; a tap closes it.
 void BuildNotice(GameObject& root, const char* titleKey) {
-  root.AddComponent<Canvas>()->sortingOrder = 50;
+  auto* canvas = root.AddComponent<Canvas>();
+  canvas->sortingOrder = 50;
+  canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;  // the whole box on a phone too
   root.AddComponent<CanvasGroup>();
   root.AddComponent<Animator>()->SetBool("show", true);
   GameObject* dim = UIObject("Dim", root.transform());
