@@ -408,10 +408,13 @@ Sequence UI_Online::WatchRun(int userId) {
     co_return;
   }
   SetActive(Loading, false);
-  const RaceSetup* setup = UserService::Instance ? (UserService::Instance->OnlineSetup ? &*UserService::Instance->OnlineSetup : nullptr) : nullptr;
-  const std::string track = setup ? setup->SceneName : std::string();
-  // The run is shown on the track as its first difficulty is raced, with that level's own scene.
-  const std::string addScene = setup && !setup->Complicacy.empty() ? setup->Complicacy[0].SceneName : std::string();
+  std::string track, addScene;
+  if (UserService::Instance && UserService::Instance->OnlineSetup) {
+    const RaceSetup& setup = *UserService::Instance->OnlineSetup;
+    track = setup.SceneName;
+    // The run is shown on the track as its first difficulty is raced, with that level's own scene.
+    if (!setup.Complicacy.empty()) addScene = setup.Complicacy[0].SceneName;
+  }
   // The viewer of recorded runs takes it from here, on the garage manager across the scene change.
   RaceLaunch::StartReplay(
       file, track,

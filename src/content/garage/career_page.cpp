@@ -41,10 +41,9 @@ int EasyDone(const CareerTier& tier) {
                                         [](const CareerRace& r) { return ChallengeCompleted(r.race, 0); }));
 }
 
-// A race block: title, the three cups, the lock, and the "next" frame on the race to drive next.
-constexpr Vector2 kBlock{340, 130};
+// A career race block, with the "next" frame on the race to drive next.
 void Block(const CareerRace& r, const RaceSetup& race, Transform* grid, Vector2 centre, bool next) {
-  const Vector2 size = kBlock;
+  const Vector2 size = kRaceBlockSize;
   const std::string id = "Race_" + std::to_string(r.race);
   if (next) {
     GameObject* frame = UIObject(id + "_Next", grid);
@@ -52,43 +51,22 @@ void Block(const CareerRace& r, const RaceSetup& race, Transform* grid, Vector2 
     frame->AddComponent<Image>()->color = kAccent;
     frame->GetComponent<Image>()->raycastTarget = false;
   }
-  GameObject* go = UIObject(id, grid);
-  PlaceAt(go, centre, size);
-  go->AddComponent<Image>()->color = next ? Color(0.16f, 0.18f, 0.24f, 1) : Color(0.12f, 0.14f, 0.18f, 1);
-  go->AddComponent<Button>();
-  auto* block = go->AddComponent<RaceBlock>();
-  block->Challenge_ID = r.race;
-  block->Blockers = r.blockers;
-  Transform* t = go->transform();
-  Text* title = GarageText("Title", t, race.Title, false, 20, {0.5f, 0.5f}, {size.x - 80, 32});
-  PlaceAt(title->gameObject(), {size.x / 2, 84}, {size.x - 80, 32});
-  title->fontStyle = FontStyle::Bold;
+  const RaceBlockParts parts =
+      BuildRaceBlock(id, grid, centre, next ? Color(0.16f, 0.18f, 0.24f, 1) : Color(0.12f, 0.14f, 0.18f, 1));
+  parts.block->Challenge_ID = r.race;
+  parts.block->Blockers = r.blockers;
+  parts.title->text = race.Title;
   if (next)
-    PlaceAt(GarageText("Next", t, "Career.Next", true, 14, {0.5f, 0.5f}, {120, 20}, kAccent)->gameObject(),
+    PlaceAt(GarageText("Next", parts.block->transform(), "Career.Next", true, 14, {0.5f, 0.5f}, {120, 20}, kAccent)
+                ->gameObject(),
             {size.x / 2, 112}, {120, 20});
-  Ref<GameObject>* cups[3] = {&block->CupEasy, &block->CupNormal, &block->CupHard};
-  const char* names[3] = {"Cup_Easy", "Cup_Normal", "Cup_Hard"};
-  const char* letters[3] = {"E", "N", "H"};
-  for (int level = 0; level < 3; ++level) {
-    *cups[level] = MarkSlot(names[level], t, {0.5f, 0.5f}, letters[level], 32);
-    PlaceAt((*cups[level])->transform()->parent()->gameObject(), {size.x / 2 + 44 * static_cast<float>(level - 1), 38},
-            {32, 32});
-  }
-  // A locked race: shaded, its padlock in the top-right corner, clear of the title and cups.
-  GameObject* lock = UIObject("Locked", t);
-  RectOf(lock)->Stretch();
-  auto* shade = lock->AddComponent<Image>();
-  shade->color = Color(0.06f, 0.07f, 0.09f, 0.6f);
-  shade->raycastTarget = false;
-  PlaceAt(LockMark(lock->transform(), {0.5f, 0.5f}), {size.x - 26, size.y - 26}, {26, 32});
-  block->LockEasy = lock;
 }
 
 // A tier's full-screen league panel: its title, the grid of race blocks and the way back.
 GameObject* TierPanel(const TierLook& look, const CareerTier* tier, Transform* newMenu, GameObject* controller,
                       const RaceList* list, int next) {
   GameObject* panel = UIObject(look.panel, newMenu);
-  RectOf(panel)->Place({0.5f, 0.5f}, {1280, 720});  // the reference frame, centred
+  PlaceReferenceFrame(panel);
   auto* league = panel->AddComponent<leagueSetup>();
   // A backdrop the car does not show through, under the title and the grid.
   PlaceAt(GarageBox("Backdrop", panel->transform(), {0.5f, 0.5f}, {1160, 540}), {640, 370}, {1160, 540});
@@ -112,7 +90,7 @@ GameObject* TierPanel(const TierLook& look, const CareerTier* tier, Transform* n
     const int col = cell % 3, row = cell / 3;
     // Three to a row, 20 px apart, rows down from under the title.
     Block(r, *race, grid->transform(),
-          {640 + (kBlock.x + 20) * static_cast<float>(col - 1), 480 - (kBlock.y + 20) * static_cast<float>(row)},
+          {640 + (kRaceBlockSize.x + 20) * static_cast<float>(col - 1), 480 - (kRaceBlockSize.y + 20) * static_cast<float>(row)},
           r.race == next);
     ++cell;
   }
@@ -123,6 +101,36 @@ GameObject* TierPanel(const TierLook& look, const CareerTier* tier, Transform* n
 }
 
 }  // namespace
+
+RaceBlockParts BuildRaceBlock(const std::string& name, Transform* parent, Vector2 centre, Color fill) {
+  const Vector2 size = kRaceBlockSize;
+  GameObject* go = UIObject(name, parent);
+  PlaceAt(go, centre, size);
+  go->AddComponent<Image>()->color = fill;
+  go->AddComponent<Button>();
+  auto* block = go->AddComponent<RaceBlock>();
+  Transform* t = go->transform();
+  Text* title = GarageText("Title", t, "", false, 20, {0.5f, 0.5f}, {size.x - 80, 32});
+  PlaceAt(title->gameObject(), {size.x / 2, 84}, {size.x - 80, 32});
+  title->fontStyle = FontStyle::Bold;
+  Ref<GameObject>* cups[3] = {&block->CupEasy, &block->CupNormal, &block->CupHard};
+  const char* names[3] = {"Cup_Easy", "Cup_Normal", "Cup_Hard"};
+  const char* letters[3] = {"E", "N", "H"};
+  for (int level = 0; level < 3; ++level) {
+    *cups[level] = MarkSlot(names[level], t, {0.5f, 0.5f}, letters[level], 32);
+    PlaceAt((*cups[level])->transform()->parent()->gameObject(), {size.x / 2 + 44 * static_cast<float>(level - 1), 38},
+            {32, 32});
+  }
+  // A locked race: shaded, its padlock in the top-right corner, clear of the title and cups.
+  GameObject* lock = UIObject("Locked", t);
+  RectOf(lock)->Stretch();
+  auto* shade = lock->AddComponent<Image>();
+  shade->color = Color(0.06f, 0.07f, 0.09f, 0.6f);
+  shade->raycastTarget = false;
+  PlaceAt(LockMark(lock->transform(), {0.5f, 0.5f}), {size.x - 26, size.y - 26}, {26, 32});
+  block->LockEasy = lock;
+  return {block, title};
+}
 
 void BuildCareerPage(Transform* strip, Transform* newMenu, GameObject* menuManager) {
   const std::vector<CareerTier> tiers = ReadCareerTiers();

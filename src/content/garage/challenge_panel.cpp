@@ -18,9 +18,8 @@ using garage::kOwned;
 
 // A full-screen dim that takes every tap behind the panel.
 void Dim(GameObject& root) {
-  // Past the panel's own frame too: a wide screen has room beside it.
   GameObject* dim = UIObject("Dim", root.transform());
-  RectOf(dim)->Place({0.5f, 0.5f}, {4000, 4000});
+  garage::PlaceScreenCover(dim);
   dim->AddComponent<Image>()->color = Color(0, 0, 0, 0.7f);
 }
 

@@ -56,7 +56,7 @@ void BuildWeekendChain(SpecialEvents& events, Transform* newMenu) {
   for (int i = 0; i < grid->childCount(); ++i)
     if (grid->GetChild(i)->gameObject()->GetComponent<RaceBlock>()) ++tierBlocks;
   const float rows = static_cast<float>((tierBlocks + 2) / 3);
-  const Vector2 block{340, 130};
+  const Vector2 block = kRaceBlockSize;
   const float blocksY = 480 - 150 * rows - 40;
   GameObject* row = UIObject("Events_Weekend", grid);
   RectOf(row)->Stretch();
@@ -65,38 +65,20 @@ void BuildWeekendChain(SpecialEvents& events, Transform* newMenu) {
                            {900, 36}, kAccent);
   PlaceAt(title->gameObject(), {640, blocksY + 105}, {900, 36});
   for (int d = 0; d < 3; ++d) {
-    GameObject* go = UIObject("Weekend_" + std::to_string(d + 1), row->transform());
-    PlaceAt(go, {640 + 360 * static_cast<float>(d - 1), blocksY}, block);
-    go->AddComponent<Image>()->color = Color(0.12f, 0.14f, 0.18f, 1);
-    go->AddComponent<Button>();
-    auto* rb = go->AddComponent<RaceBlock>();
-    events.Weekends[static_cast<std::size_t>(d)] = rb;
-    Transform* t = go->transform();
+    const RaceBlockParts parts = BuildRaceBlock("Weekend_" + std::to_string(d + 1), row->transform(),
+                                                {640 + 360 * static_cast<float>(d - 1), blocksY},
+                                                Color(0.12f, 0.14f, 0.18f, 1));
+    events.Weekends[static_cast<std::size_t>(d)] = parts.block;
+    events.WeekendsName[static_cast<std::size_t>(d)] = parts.title;
+    Transform* t = parts.block->transform();
     PlaceAt(GarageText("Day", t, "Events.Day" + std::to_string(5 + d), true, 14, {0.5f, 0.5f}, {200, 20}, kDim)
                 ->gameObject(),
             {block.x / 2, 112}, {200, 20});
-    Text* name = GarageText("Name", t, "", false, 20, {0.5f, 0.5f}, {block.x - 80, 32});
-    PlaceAt(name->gameObject(), {block.x / 2, 84}, {block.x - 80, 32});
-    name->fontStyle = FontStyle::Bold;
-    events.WeekendsName[static_cast<std::size_t>(d)] = name;
-    const char* letters[] = {"E", "N", "H"};
-    Ref<GameObject>* cups[] = {&rb->CupEasy, &rb->CupNormal, &rb->CupHard};
-    for (int level = 0; level < 3; ++level) {
-      *cups[level] = MarkSlot(Str("Cup_", letters[level]), t, {0.5f, 0.5f}, letters[level], 32);
-      PlaceAt((*cups[level])->transform()->parent()->gameObject(),
-              {block.x / 2 + 44 * static_cast<float>(level - 1), 38}, {32, 32});
-    }
-    // Locked until the race before is won: shaded, with the padlock and the reason.
-    GameObject* lock = UIObject("Locked", t);
-    RectOf(lock)->Stretch();
-    auto* shade = lock->AddComponent<Image>();
-    shade->color = Color(0.06f, 0.07f, 0.09f, 0.75f);
-    shade->raycastTarget = false;
-    PlaceAt(LockMark(lock->transform(), {0.5f, 0.5f}), {block.x - 26, block.y - 26}, {26, 32});
-    PlaceAt(GarageText("Why", lock->transform(), "Events.Locked", true, 14, {0.5f, 0.5f}, {block.x - 60, 20}, kDim)
+    // Locked until the race before is won: the reason under the padlock.
+    PlaceAt(GarageText("Why", parts.block->LockEasy->transform(), "Events.Locked", true, 14, {0.5f, 0.5f},
+                       {block.x - 60, 20}, kDim)
                 ->gameObject(),
             {block.x / 2, 12}, {block.x - 60, 20});
-    rb->LockEasy = lock;
   }
   row->SetActive(false);
 }
@@ -127,9 +109,7 @@ void BuildSaleEntries(Transform* card, GameObject* menuManager) {
 }
 
 void BuildBanner(GameObject& root) {
-  auto* canvas = root.AddComponent<Canvas>();
-  canvas->sortingOrder = 55;
-  canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;  // the whole box on a phone too
+  AddGarageCanvas(&root, 55);  // the whole box on a phone too
   root.AddComponent<CanvasGroup>();
   auto* anim = root.AddComponent<Animator>();
   anim->SetBool("show", true);

@@ -379,9 +379,9 @@ Button* MenuEntry(const std::string& name, Transform* parent, Vector2 anchor, Ve
 void BuildMainMenuPanel(Transform* panel, Menu_Manager* mm, GameObject* starts) {
   GameObject* menus = mm->gameObject();
   // The strip the career, events and online pages slide along; the main page is at x 0.
-  // One reference frame wide, centred: its pages keep their places on any screen shape.
+  // The reference frame: its pages keep their places on any screen shape.
   GameObject* strip = UIObject("MainMenuObj", panel);
-  RectOf(strip)->Place({0.5f, 0.5f}, {1280, 720});
+  PlaceReferenceFrame(strip);
   mm->MainMenuObj = RectOf(strip);
   // The column of big buttons at the left; the car stands clear of it, right of centre.
   constexpr float w = 330;
@@ -413,11 +413,11 @@ void BuildMainMenuPanel(Transform* panel, Menu_Manager* mm, GameObject* starts) 
   BuildEventsCard(page, panel, menus);
   BuildOnlineCard(page, panel, menus);
   auto* backs = strip->AddComponent<StripBackButtons>();
-  const std::pair<const char*, float> stops[] = {{"Career_Back", Menu_Manager::kCarrerX},
-                                                 {"Events_Back", Menu_Manager::kEventsX},
+  const std::pair<const char*, float> stops[] = {{"Career_Page/Career_Back", Menu_Manager::kCarrerX},
+                                                 {"Events_Card/Events_Back", Menu_Manager::kEventsX},
                                                  {"Online_Event/Back", Menu_Manager::kOnlineEventsX}};
   for (const auto& [path, x] : stops) {
-    Transform* t = std::string(path).find('/') == std::string::npos ? page->FindDeep(path) : page->Find(path);
+    Transform* t = page->Find(path);
     if (!t) {
       Log::Error(Str("garage: the strip has no back button \"", path, "\""));
       continue;
@@ -708,10 +708,10 @@ void BuildGarageScene() {
   mb->LoadingScreen = Resources::Load("LoadingScreen");
   ReadLinks(mb);
 
-  GameObject* canvas = MakeCanvas("Canvas", nullptr);
-  // The garage's pages are laid out in a 1280x720 frame: on a wider or taller screen (a phone)
-  // the canvas grows around it rather than cutting its top off.
-  canvas->GetComponent<Canvas>()->screenMatchMode = Canvas::ScreenMatchMode::Expand;
+  // On a wider or taller screen (a phone) the canvas grows around the pages' frame rather than
+  // cutting its top off.
+  GameObject* canvas = UIObject("Canvas", nullptr);
+  AddGarageCanvas(canvas);
   canvas->AddComponent<GarageReplays>();
   Transform* root = canvas->transform();
   GameObject* newMenu = Panel("New_Menu", root);

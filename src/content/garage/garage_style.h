@@ -21,6 +21,22 @@ inline const platform::Color kOwned(0.3f, 0.8f, 0.4f, 1);
 inline const platform::Color kPanelOpaque(0.04f, 0.05f, 0.07f, 0.93f);
 inline constexpr float kTopBarHeight = 72;
 
+// The frame pages laid out by numbers (`PlaceAt`) sit in: the reference screen, centred in its
+// parent. The garage's canvases expand around it on a screen of another shape.
+inline void PlaceReferenceFrame(platform::GameObject* go) {
+  content::ui::RectOf(go)->Place({0.5f, 0.5f}, {1280, 720});
+}
+// Centred and past any screen's edges: a dim or backdrop that also covers what a wide screen
+// shows beside the frame.
+inline void PlaceScreenCover(platform::GameObject* go) { content::ui::RectOf(go)->Place({0.5f, 0.5f}, {4000, 4000}); }
+// A garage canvas: the whole reference screen fits whatever the screen's shape.
+inline platform::Canvas* AddGarageCanvas(platform::GameObject* go, int sortingOrder = 0) {
+  auto* canvas = go->AddComponent<platform::Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  canvas->screenMatchMode = platform::Canvas::ScreenMatchMode::Expand;
+  return canvas;
+}
+
 // A button under `parent` whose click sends `message` (with `argument`) to `target`. The label
 // is a localisation key when `localised`, plain text otherwise.
 inline platform::Button* GarageButton(const std::string& name, platform::Transform* parent, platform::Vector2 anchor,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/boot/ui_build.h"
+#include "content/garage/garage_style.h"
 #include "garage/balance_add.h"
 #include "garage/new_item_show.h"
 #include "garage/ui_pnl_new_car.h"
@@ -48,9 +49,7 @@ void BuildDot(GameObject& root, const Color& color, Vector2 corner) {
 
 // The notice of a won item: a dimmed screen, the title and the item's picture; a tap closes it.
 void BuildNotice(GameObject& root, const char* titleKey) {
-  auto* canvas = root.AddComponent<Canvas>();
-  canvas->sortingOrder = 50;
-  canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;  // the whole box on a phone too
+  garage::AddGarageCanvas(&root, 50);  // the whole box on a phone too
   root.AddComponent<CanvasGroup>();
   root.AddComponent<Animator>()->SetBool("show", true);
   GameObject* dim = UIObject("Dim", root.transform());

@@ -73,10 +73,9 @@ UI_Online_Line* Line(Transform* list, int i) {
 GameObject* BuildScreen(Transform* holder) {
   GameObject* root = UIObject("UI_Online", holder);
   root->SetActive(false);
-  RectOf(root)->Place({0.5f, 0.5f}, {1280, 720});  // the reference frame, centred
-  // Opaque past the frame too, over whatever a wide screen shows beside it.
-  GameObject* backdrop = UIObject("Backdrop", root->transform());
-  RectOf(backdrop)->Place({0.5f, 0.5f}, {4000, 4000});
+  PlaceReferenceFrame(root);
+  GameObject* backdrop = UIObject("Backdrop", root->transform());  // opaque beside the frame too
+  PlaceScreenCover(backdrop);
   backdrop->AddComponent<Image>()->color = kPanelOpaque;
   auto* screen = root->AddComponent<UI_Online>();
   screen->Challenge_ID = 40;  // the catalogue's weekly online race

@@ -42,9 +42,7 @@ std::string PrivacyUrl() {
 // A full-screen canvas over the garage with a dimmed screen (which takes the taps meant for
 // what lies under it) and a glass box in the middle.
 Transform* ModalBox(GameObject& root, int sortingOrder, Vector2 size) {
-  auto* canvas = root.AddComponent<Canvas>();
-  canvas->sortingOrder = sortingOrder;
-  canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;  // the whole box on a phone too
+  AddGarageCanvas(&root, sortingOrder);  // the whole box on a phone too
   GameObject* dim = UIObject("Dim", root.transform());
   RectOf(dim)->Stretch();
   dim->AddComponent<Image>()->color = Color(0, 0, 0, 0.7f);
